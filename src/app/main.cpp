@@ -1,0 +1,10 @@
+#include <QApplication>
+#include <QMainWindow>
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow w;
+    w.setWindowTitle(QStringLiteral("Zeltrano - Ajanda 6.0"));
+    w.show();
+    return app.exec();
+}

@@ -1,0 +1,3 @@
+// Writes the shipped data files generated from the schema definition.
+#include <QCoreApplication>
+int main(int argc, char** argv) { QCoreApplication app(argc, argv); return 0; }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/DbError.h"
+#include "engine/Maintenance.h"
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+namespace ajanda::db {
+
+// One open SQLite handle, shared by a Database and the statements, record
+// sets and transactions opened on it. Closing the database invalidates them.
+struct Connection {
+    sqlite3* db = nullptr;
+    QString path;
+    bool readOnly = false;
+    int depth = 0;         // transaction nesting
+    int savepointSeq = 0;
+    std::unique_ptr<FileLock> lock; // exclusive opens
+
+    ~Connection();
+    void close();
+    [[noreturn]] void fail(int rc, const QString& context = {}) const;
+    void check(int rc, const QString& context = {}) const; // throws unless OK/ROW/DONE
+    void exec(const QString& sql) const; // simple statement without values
+};
+
+// Throws 3420 when the connection is gone or closed.
+Connection& liveConnection(const std::shared_ptr<Connection>& c);
+
+// The SQL default expression that stands for Jet's Now().
+QString nowDefaultSql();
+
+} // namespace ajanda::db
