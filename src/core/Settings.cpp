@@ -1,0 +1,660 @@
+#include "core/Settings.h"
+
+#include "core/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLockFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace ajanda::core {
+
+// ---------------------------------------------------------------------------
+// Defaults of the "ajanda" key
+
+namespace {
+
+// Defaults that are places on disk rather than fixed text.
+enum class Base {
+    Text,     // the value as written
+    DataFile, // a data file of that name (the user's copy, else the shipped one)
+    Home,     // the user's home folder, the classic "root of drive C"
+};
+
+struct Default {
+    const char* section;
+    const char* key;
+    const char* value;
+    Base base = Base::Text;
+};
+
+// Sections and keys as the windows use them; matched ignoring case.
+const Default kDefaults[] = {
+    // Behaviour
+    {"ses", "ses", "1"},
+    {"sound", "sound1", "start.wav", Base::DataFile},
+    {"sound", "sound2", "stop.wav", Base::DataFile},
+    {"sound", "sound3", "reminder.wav", Base::DataFile},
+    {"systemtray", "systemtray", "0"},
+    {"clq", "clq", "0"},
+    {"efect", "efect", "0"},
+    {"efect", "toolbarvisible", "0"},
+    {"efect", "statusbarvisible", "0"},
+    {"toolbar", "selected", "1"},
+    {"iconmenu", "menuhighlightstyle", "1"},
+    {"adrstart", "adrstart", "0"},
+    {"adrstart", "autolist", "1"},
+    {"adrstart", "adrnosave2", "0"},
+    {"adrstart", "adrnosave3", "0"},
+    {"adrstart", "adrnosave4", "0"},
+    {"adrstart", "adrnosave5", "0"},
+    {"adrstart", "adrnosave6", "0"},
+    {"adrautonr", "adrautonr", "0"},
+    {"stocklist", "stocklist", "0"},
+    {"printer", "printer", "0"},
+
+    // Authority flags; "password" empty means the settings are not guarded.
+    {"authority", "correcterase", "0"},
+    {"authority", "correcterase2", "0"},
+    {"authority", "olddate", "0"},
+    {"authority", "openfile", "0"},
+    {"authority", "openfile0", "0"},
+    {"authority", "openfile1", "0"},
+    {"authority", "openfile2", "0"},
+    {"authority", "openfile3", "0"},
+    {"authority", "openfile4", "0"},
+    {"authority", "openfile5", "0"},
+    {"authority", "openfile6", "0"},
+    {"authority", "openfile7", "0"},
+    {"authority", "openfile8", "0"},
+    {"authority", "password", ""},
+
+    // Reminders
+    {"reminder", "reminder", "1"},
+    {"reminder", "reminderme", "11:00"},
+    {"reminder", "reminderform", "1"},
+    {"sesuyar", "sesuyar", "5"},
+    {"reminderfri", "reminderfri", "0"},
+    {"remindermon", "remindermon", "0"},
+    {"remindall", "remindall", "0"},
+    {"remindall", "showall", "1"},
+
+    // Telephone and modem
+    {"commport", "commport", "2"},
+    {"commout", "commout", ""},
+    {"modem", "baudratemodem", "9600"},
+    {"modem", "paritymodem", "None"},
+    {"modem", "databitmodem", "8"},
+    {"modem", "stopbitmodem", "1"},
+
+    // Envelopes: sender font, then receiver font (suffix 2)
+    {"envelope", "envelope", "0"},
+    {"envelope", "returnadres", ""},
+    {"envelope", "returnadres2", ""},
+    {"envelope", "returnadres3", ""},
+    {"envelope", "returnadres4", ""},
+    {"envelope", "envelopeopt", "1"},
+    {"envelope", "envelopesize", "0"},
+    {"envelope", "zarfwidth", "220"},
+    {"envelope", "zarfheight", "110"},
+    {"envelope", "orientation", "1"},
+    {"envelope", "sendleft", "10"},
+    {"envelope", "sendtop", "10"},
+    {"envelope", "receiveleft", "80"},
+    {"envelope", "receivetop", "50"},
+    {"envelope", "FontName", "MS Sans Serif"},
+    {"envelope", "FontBold", "0"},
+    {"envelope", "FontSize", "10"},
+    {"envelope", "FontItalic", "0"},
+    {"envelope", "FontUnderline", "0"},
+    {"envelope", "FontStrikethru", "0"},
+    {"envelope", "Color", "0"},
+    {"envelope", "FontName2", "MS Sans Serif"},
+    {"envelope", "FontBold2", "0"},
+    {"envelope", "FontSize2", "10"},
+    {"envelope", "FontItalic2", "0"},
+    {"envelope", "FontUnderline2", "0"},
+    {"envelope", "FontStrikethru2", "0"},
+    {"envelope", "Color2", "0"},
+
+    // Address labels
+    {"label", "FontName", "MS Sans Serif"},
+    {"label", "FontBold", "0"},
+    {"label", "FontSize", "8"},
+    {"label", "FontItalic", "0"},
+    {"label", "FontUnderline", "0"},
+    {"label", "FontStrikethru", "0"},
+    {"label", "Color", "0"},
+    {"label", "check", "0"},
+    {"label", "label", ""},
+
+    // Backup on exit
+    {"autosave", "autosave", "0"},
+    {"autosave", "drive", "", Base::Home},
+    {"autosave", "path", "", Base::Home},
+    {"autosave", "savepath", "", Base::Home},
+    {"autosave", "asksave", "1"},
+    {"autosave", "askover", "1"},
+
+    // Assistant
+    {"asistan", "asistan", "1"},
+    {"asistan", "start", "1"},
+    {"asistan", "animation", "1"},
+    {"asistan", "asistpath", "genie.acs", Base::DataFile},
+
+    // Calculator
+    {"calc", "kdv", "17"},
+    {"calc", "seperator", "0"},
+};
+
+QString fold(const QString& s)
+{
+    return s.toCaseFolded();
+}
+
+QString resolve(const Default& d)
+{
+    const QString text = QString::fromUtf8(d.value);
+    switch (d.base) {
+    case Base::Text:
+        return text;
+    case Base::Home:
+        return Paths::homeDir() + text;
+    case Base::DataFile: {
+        const QString found = Paths::findDataFile(text);
+        return found.isEmpty() ? Paths::appDir() + text : found;
+    }
+    }
+    return text;
+}
+
+} // namespace
+
+QString settingDefault(const QString& section, const QString& key)
+{
+    using Index = QHash<QString, const Default*>;
+    static const Index index = [] {
+        Index idx;
+        for (const Default& d : kDefaults)
+            idx.insert(fold(QString::fromUtf8(d.section)) + QLatin1Char('\n') + fold(QString::fromUtf8(d.key)), &d);
+        return idx;
+    }();
+    const Default* d = index.value(fold(section) + QLatin1Char('\n') + fold(key));
+    return d ? resolve(*d) : QString();
+}
+
+// ---------------------------------------------------------------------------
+// File format
+//
+//   [Section]
+//   key=value
+//
+// Blank lines and lines starting with ';' or '#' are skipped. Backslash
+// escapes keep every text intact: \\ \n \r \t, \xHH for other control
+// characters and for blanks at either end (which reading trims), and a
+// backslash before '=', '[', ']', ';' and '#' in names.
+
+namespace {
+
+QString escape(const QString& text, bool name)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    const qsizetype last = text.size() - 1;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u == u'\\') {
+            out += QLatin1String("\\\\");
+        } else if (u == u'\n') {
+            out += QLatin1String("\\n");
+        } else if (u == u'\r') {
+            out += QLatin1String("\\r");
+        } else if (u == u'\t') {
+            out += QLatin1String("\\t");
+        } else if (u < 0x20 || u == 0x7f || ((i == 0 || i == last) && c.isSpace() && u < 0x100)) {
+            out += QString::asprintf("\\x%02x", unsigned(u));
+        } else if ((i == 0 || i == last) && c.isSpace()) {
+            out += QString::asprintf("\\u%04x", unsigned(u));
+        } else if (name && (u == u'=' || u == u'[' || u == u']' || u == u';' || u == u'#')) {
+            out += QLatin1Char('\\');
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int hexValue(QStringView digits)
+{
+    bool ok = false;
+    const int v = digits.toString().toInt(&ok, 16);
+    return ok ? v : -1;
+}
+
+QString unescape(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = text.at(++i);
+        switch (n.unicode()) {
+        case u'n':
+            out += QLatin1Char('\n');
+            break;
+        case u'r':
+            out += QLatin1Char('\r');
+            break;
+        case u't':
+            out += QLatin1Char('\t');
+            break;
+        case u'x':
+        case u'u': {
+            const qsizetype len = n == QLatin1Char('x') ? 2 : 4;
+            const int v = i + len < text.size() ? hexValue(text.mid(i + 1, len)) : -1;
+            if (v < 0) {
+                out += n;
+            } else {
+                out += QChar(char16_t(v));
+                i += len;
+            }
+            break;
+        }
+        default:
+            out += n; // \\ and escaped punctuation
+        }
+    }
+    return out;
+}
+
+// Position of the first `ch` not preceded by an escaping backslash, or -1.
+qsizetype findUnescaped(QStringView text, QChar ch)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\\'))
+            ++i;
+        else if (text.at(i) == ch)
+            return i;
+    }
+    return -1;
+}
+
+struct Entry {
+    QString key;
+    QString fold;
+    QString value;
+};
+
+struct Section {
+    QString name;
+    QString fold;
+    QList<Entry> entries;
+
+    template <typename Self>
+    static auto* findIn(Self& self, const QString& foldedKey)
+    {
+        for (auto& e : self.entries) {
+            if (e.fold == foldedKey)
+                return &e;
+        }
+        return static_cast<decltype(&self.entries.first())>(nullptr);
+    }
+    Entry* find(const QString& foldedKey) { return findIn(*this, foldedKey); }
+    const Entry* find(const QString& foldedKey) const { return findIn(*this, foldedKey); }
+};
+
+using Sections = QList<Section>;
+
+template <typename List>
+auto* findSection(List& sections, const QString& foldedName)
+{
+    for (auto& s : sections) {
+        if (s.fold == foldedName)
+            return &s;
+    }
+    return static_cast<decltype(&sections.first())>(nullptr);
+}
+
+Sections parse(const QByteArray& bytes)
+{
+    Sections sections;
+    Section* current = nullptr;
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1); // a byte order mark left by an editor
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            const QStringView inner = line.mid(1);
+            const qsizetype close = findUnescaped(inner, QLatin1Char(']'));
+            const QString name = unescape(inner.left(close < 0 ? inner.size() : close).trimmed());
+            const QString f = fold(name);
+            current = findSection(sections, f);
+            if (!current) {
+                sections.append(Section{name, f, {}});
+                current = &sections.last();
+            }
+            continue;
+        }
+        const qsizetype eq = findUnescaped(line, QLatin1Char('='));
+        if (!current || eq <= 0)
+            continue; // stray text outside a section, or not key=value
+        const QString key = unescape(line.left(eq).trimmed());
+        const QString value = unescape(line.mid(eq + 1).trimmed());
+        const QString f = fold(key);
+        if (Entry* e = current->find(f))
+            e->value = value;
+        else
+            current->entries.append(Entry{key, f, value});
+    }
+    return sections;
+}
+
+QByteArray serialize(const Sections& sections)
+{
+    QString out;
+    bool first = true;
+    for (const Section& s : sections) {
+        if (s.entries.isEmpty())
+            continue;
+        if (!first)
+            out += QLatin1Char('\n');
+        first = false;
+        out += QLatin1Char('[') + escape(s.name, true) + QLatin1String("]\n");
+        for (const Entry& e : s.entries)
+            out += escape(e.key, true) + QLatin1Char('=') + escape(e.value, false) + QLatin1Char('\n');
+    }
+    return out.toUtf8();
+}
+
+// What identifies one version of the file. A write replaces the file by
+// rename, so even two writes within one clock tick differ by inode.
+struct Stamp {
+    bool exists = false;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 mtimeSec = 0;
+    qint64 mtimeNsec = 0;
+
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const QString& path)
+{
+    struct stat st {};
+    Stamp s;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.mtimeSec = qint64(st.st_mtim.tv_sec);
+    s.mtimeNsec = qint64(st.st_mtim.tv_nsec);
+    return s;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The parsed copy of one file, shared by every Settings object on it.
+
+class Settings::Store {
+public:
+    explicit Store(QString path) : m_path(std::move(path)) {}
+
+    template <typename Fn>
+    auto read(Fn fn)
+    {
+        QMutexLocker lock(&m_mutex);
+        refresh();
+        return fn(std::as_const(m_sections));
+    }
+
+    // Applies `change` to the file's current contents under the lock file.
+    // `change` returns false when it changed nothing; the file is then left
+    // alone.
+    void write(const std::function<bool(Sections&)>& change)
+    {
+        QMutexLocker lock(&m_mutex);
+        const QString dir = QFileInfo(m_path).absolutePath();
+        if (!QDir().mkpath(dir)) {
+            qWarning("Settings: cannot create %s", qPrintable(dir));
+            change(m_sections); // keep the change for this run at least
+            return;
+        }
+        QLockFile fileLock(m_path + QLatin1String(".lock"));
+        if (!fileLock.tryLock(10000))
+            qWarning("Settings: %s stays locked; writing without the lock", qPrintable(m_path));
+
+        m_stamp = Stamp{};
+        refresh(); // another process may have written since our last read
+        if (!change(m_sections))
+            return;
+
+        QSaveFile file(m_path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(serialize(m_sections)) < 0 || !file.commit()) {
+            qWarning("Settings: cannot write %s: %s", qPrintable(m_path), qPrintable(file.errorString()));
+            return;
+        }
+        m_stamp = stampOf(m_path);
+    }
+
+private:
+    void refresh()
+    {
+        const Stamp now = stampOf(m_path);
+        if (m_loaded && now == m_stamp)
+            return;
+        m_loaded = true;
+        m_stamp = now;
+        if (!now.exists) {
+            m_sections.clear();
+            return;
+        }
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning("Settings: cannot read %s: %s", qPrintable(m_path), qPrintable(file.errorString()));
+            m_sections.clear();
+            return;
+        }
+        m_sections = parse(file.readAll());
+    }
+
+    QMutex m_mutex;
+    QString m_path;
+    Stamp m_stamp;
+    bool m_loaded = false;
+    Sections m_sections;
+};
+
+namespace {
+
+std::shared_ptr<Settings::Store> storeFor(const QString& path)
+{
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<Settings::Store>> stores;
+    QMutexLocker lock(&mutex);
+    std::shared_ptr<Settings::Store>& s = stores[path];
+    if (!s)
+        s = std::make_shared<Settings::Store>(path);
+    return s;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+Settings::Settings(QString appKey)
+    : m_appKey(std::move(appKey))
+    , m_path(configDir() + m_appKey.toLower() + QLatin1String(".ini"))
+    , m_store(storeFor(m_path))
+{
+}
+
+Settings::~Settings() = default;
+Settings::Settings(const Settings&) = default;
+Settings& Settings::operator=(const Settings&) = default;
+
+QString Settings::configDir()
+{
+    // The base directory spec ignores relative values.
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString base = !xdg.isEmpty() && QDir::isAbsolutePath(xdg) ? xdg : QDir::homePath() + QLatin1String("/.config");
+    return Paths::withSlash(base + QLatin1String("/zeltrano"));
+}
+
+QString Settings::value(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    QString out;
+    return lookup(section, key, &out) ? out : defaultValue;
+}
+
+QString Settings::get(const QString& section, const QString& key) const
+{
+    QString out;
+    if (lookup(section, key, &out))
+        return out;
+    if (m_appKey.compare(QLatin1String("ajanda"), Qt::CaseInsensitive) == 0)
+        return settingDefault(section, key);
+    return {};
+}
+
+bool Settings::lookup(const QString& section, const QString& key, QString* out) const
+{
+    const QString fs = fold(section);
+    const QString fk = fold(key);
+    return m_store->read([&](const Sections& sections) {
+        const Section* s = findSection(sections, fs);
+        const Entry* e = s ? s->find(fk) : nullptr;
+        if (e)
+            *out = e->value;
+        return e != nullptr;
+    });
+}
+
+bool Settings::isOn(const QString& section, const QString& key) const
+{
+    return get(section, key) == QLatin1String("1");
+}
+
+void Settings::setValue(const QString& section, const QString& key, const QString& value)
+{
+    setValues(section, {{key, value}});
+}
+
+void Settings::setValues(const QString& section, const QList<QPair<QString, QString>>& values)
+{
+    if (section.isEmpty() || values.isEmpty())
+        return;
+    m_store->write([&](Sections& sections) {
+        const QString fs = fold(section);
+        Section* s = findSection(sections, fs);
+        if (!s) {
+            sections.append(Section{section, fs, {}});
+            s = &sections.last();
+        }
+        bool changed = false;
+        for (const auto& [key, value] : values) {
+            if (key.isEmpty())
+                continue;
+            const QString fk = fold(key);
+            if (Entry* e = s->find(fk)) {
+                if (e->value == value)
+                    continue;
+                e->value = value;
+            } else {
+                s->entries.append(Entry{key, fk, value});
+            }
+            changed = true;
+        }
+        return changed;
+    });
+}
+
+QList<QPair<QString, QString>> Settings::section(const QString& section) const
+{
+    const QString fs = fold(section);
+    return m_store->read([&](const Sections& sections) {
+        QList<QPair<QString, QString>> out;
+        if (const Section* s = findSection(sections, fs)) {
+            out.reserve(s->entries.size());
+            for (const Entry& e : s->entries)
+                out.append({e.key, e.value});
+        }
+        return out;
+    });
+}
+
+QStringList Settings::numbered(const QString& section, const QString& prefix, int max, int first) const
+{
+    const QString fs = fold(section);
+    const QString fp = fold(prefix);
+    return m_store->read([&](const Sections& sections) {
+        QStringList out;
+        if (max < first)
+            return out;
+        out.reserve(max - first + 1);
+        const Section* s = findSection(sections, fs);
+        for (int n = first; n <= max; ++n) {
+            const Entry* e = s ? s->find(fp + QString::number(n)) : nullptr;
+            out.append(e ? e->value : QString());
+        }
+        return out;
+    });
+}
+
+bool Settings::contains(const QString& section, const QString& key) const
+{
+    const QString fs = fold(section);
+    const QString fk = fold(key);
+    return m_store->read([&](const Sections& sections) {
+        const Section* s = findSection(sections, fs);
+        return s && s->find(fk) != nullptr;
+    });
+}
+
+bool Settings::containsSection(const QString& section) const
+{
+    const QString fs = fold(section);
+    return m_store->read([&](const Sections& sections) {
+        const Section* s = findSection(sections, fs);
+        return s && !s->entries.isEmpty();
+    });
+}
+
+void Settings::remove(const QString& section, const QString& key)
+{
+    const QString fs = fold(section);
+    const QString fk = fold(key);
+    m_store->write([&](Sections& sections) {
+        Section* s = findSection(sections, fs);
+        if (!s)
+            return false;
+        return s->entries.removeIf([&](const Entry& e) { return e.fold == fk; }) > 0;
+    });
+}
+
+void Settings::removeSection(const QString& section)
+{
+    const QString fs = fold(section);
+    m_store->write([&](Sections& sections) {
+        return sections.removeIf([&](const Section& s) { return s.fold == fs; }) > 0;
+    });
+}
+
+} // namespace ajanda::core
