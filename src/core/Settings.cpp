@@ -2,6 +2,7 @@
 
 #include "core/Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -452,16 +453,24 @@ public:
             return;
         }
         m_stamp = stampOf(m_path);
+        m_settled = false;
     }
 
 private:
     void refresh()
     {
         const Stamp now = stampOf(m_path);
-        if (m_loaded && now == m_stamp)
+        if (m_loaded && now == m_stamp && m_settled)
             return;
         m_loaded = true;
         m_stamp = now;
+        // File times are coarse (a few milliseconds), and a freed inode
+        // number may come back, so two quick writes of the same size could
+        // leave equal stamps. A copy read while the file was that young is
+        // read again until the file has aged past the clock's grain; the
+        // files are small, so this costs little.
+        const qint64 mtimeMs = now.mtimeSec * 1000 + now.mtimeNsec / 1000000;
+        m_settled = QDateTime::currentMSecsSinceEpoch() - mtimeMs > kSettleMs;
         if (!now.exists) {
             m_sections.clear();
             return;
@@ -475,10 +484,13 @@ private:
         m_sections = parse(file.readAll());
     }
 
+    static constexpr qint64 kSettleMs = 2000;
+
     QMutex m_mutex;
     QString m_path;
     Stamp m_stamp;
     bool m_loaded = false;
+    bool m_settled = false;
     Sections m_sections;
 };
 

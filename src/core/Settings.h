@@ -21,8 +21,9 @@ namespace ajanda::core {
 // file beside the INI file, reads the file afresh, applies the change and
 // replaces the file atomically. Reads see another process's changes: the
 // file is parsed again whenever its stamp (inode, size, modification time)
-// changed. Objects for the same file share one parsed copy, so creating a
-// Settings wherever a value is needed costs one stat call per read.
+// changed, and while it is only a moment old. Objects for the same file share
+// one parsed copy, so creating a Settings wherever a value is needed costs
+// one stat call per read.
 class Settings {
 public:
     explicit Settings(QString appKey = QStringLiteral("ajanda"));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace ajanda::testkit {
 
@@ -64,8 +65,8 @@ QString TestHome::path(const QString& relative) const
 bool writeFile(const QString& path, const QByteArray& contents)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(contents) == contents.size();
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(contents) == contents.size() && f.commit();
 }
 
 QByteArray readFile(const QString& path)

@@ -49,7 +49,8 @@ private:
     std::optional<ScopedEnv> m_config;
 };
 
-// Writes `contents` to `path`, creating its folder; false on failure.
+// Replaces `path` with `contents` (a new file, as an editor saves it),
+// creating its folder; false on failure.
 bool writeFile(const QString& path, const QByteArray& contents);
 // The whole file, or an empty array when it cannot be read.
 QByteArray readFile(const QString& path);
