@@ -51,6 +51,22 @@ QString nowDefaultSql()
     return QStringLiteral("(strftime('%Y-%m-%d %H:%M:%f','now','localtime'))");
 }
 
+namespace {
+// A default as SQLite reports it back: without its outer parentheses.
+bool isNowDefault(const QString& dflt)
+{
+    const QString now = nowDefaultSql();
+    return dflt == now || dflt == now.mid(1, now.size() - 2);
+}
+
+bool isPlainLiteral(const QString& v)
+{
+    static const QRegularExpression re(QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?|'([^']|'')*'|NULL)$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(v).hasMatch();
+}
+} // namespace
+
 // ----------------------------------------------------------------- values
 
 QVariant toSqlValue(const QVariant& v)
@@ -451,8 +467,10 @@ QString columnSql(const FieldDef& f)
     if (!f.defaultValue.isEmpty()) {
         if (f.defaultValue.compare(QLatin1String(kNowDefault), Qt::CaseInsensitive) == 0)
             s += QStringLiteral(" DEFAULT ") + nowDefaultSql();
-        else
+        else if (isPlainLiteral(f.defaultValue))
             s += QStringLiteral(" DEFAULT ") + f.defaultValue;
+        else
+            s += QStringLiteral(" DEFAULT (") + f.defaultValue + QLatin1Char(')');
     }
     return s;
 }
@@ -496,8 +514,9 @@ FieldDef parseField(const QString& name, const QString& decl, bool notNull, cons
     } else {
         f.type = FieldType::Text;
     }
-    f.turkishCollation = collation.compare(QLatin1String("TR"), Qt::CaseInsensitive) == 0;
-    if (dflt == nowDefaultSql())
+    const bool isText = f.type == FieldType::Text || f.type == FieldType::Memo;
+    f.turkishCollation = !isText || collation.compare(QLatin1String("TR"), Qt::CaseInsensitive) == 0;
+    if (isNowDefault(dflt))
         f.defaultValue = QString::fromLatin1(kNowDefault);
     else
         f.defaultValue = dflt;

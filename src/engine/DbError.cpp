@@ -103,6 +103,8 @@ DbError errorFromSqlite(int code, const QString& msg, const QString& context)
                 return with(FieldTooSmall, QStringLiteral("Alan: ") + field);
             if (kind == QLatin1String("req"))
                 return with(ZeroLengthNotAllowed, QStringLiteral("Alan: ") + field);
+            if (kind == QLatin1String("typ"))
+                return with(TypeConversion, QStringLiteral("Alan: ") + field);
         }
         return with(GeneralFailure, msg);
     }
