@@ -442,7 +442,7 @@ public:
         if (!fileLock.tryLock(10000))
             qWarning("Settings: %s stays locked; writing without the lock", qPrintable(m_path));
 
-        m_stamp = Stamp{};
+        m_loaded = false;
         refresh(); // another process may have written since our last read
         if (!change(m_sections))
             return;
