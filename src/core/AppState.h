@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/Database.h"
+
+#include <QString>
+
+namespace ajanda::core {
+
+// Button codes of question boxes, with the classic values.
+enum class Answer : int { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+// The process-wide values every window of the main program shares. One
+// instance, reached through app(); tests reset it between cases.
+struct AppState {
+    QString appDir;          // user's data folder, trailing '/'
+    QString databasePath;    // the open agenda file
+    QString agendaPath;      // the agenda handed to the schema updater
+    db::Database jetDatabase;
+    db::Recordset optRecord; // the single OPT row
+    QString openingPassword;   // OPT.OP1 as stored (digest or older plain text)
+    QString authorityPassword; // OPT.yetsifre as stored
+    bool authorityGranted = true;
+    QString dateSeparator = QStringLiteral(".");
+    QString dateFormat = QStringLiteral("dd.mm.yyyy");
+    QString moneyFormat = QStringLiteral("#,##0");
+    QString decimalFormat = QStringLiteral("0.00");
+    Answer lastAnswer = Answer::No;
+    bool agendaSwitching = false;
+    bool mainWindowShown = false;
+
+    // The five cash-posting values, set by a ledger just before it posts.
+    QString cashDate;        // date text in dateFormat
+    QString cashSign;        // "+" in, anything else out
+    double cashAmount = 0;
+    QString cashDescription;
+    QString cashSource;
+};
+
+AppState& app();
+void resetAppState(); // tests
+
+} // namespace ajanda::core

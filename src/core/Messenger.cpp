@@ -1,0 +1,84 @@
+#include "core/Messenger.h"
+
+namespace ajanda::core {
+
+namespace {
+
+// Until the application installs its own, messages are only recorded, so
+// domain code never blocks on a dialog in a process without a user.
+std::unique_ptr<Messenger>& current()
+{
+    static std::unique_ptr<Messenger> m = std::make_unique<RecordingMessenger>();
+    return m;
+}
+
+} // namespace
+
+QString defaultTitle() { return QStringLiteral("Zeltrano Ajanda"); }
+
+Messenger& messenger() { return *current(); }
+
+std::unique_ptr<Messenger> setMessenger(std::unique_ptr<Messenger> m)
+{
+    std::unique_ptr<Messenger> old = std::move(current());
+    current() = m ? std::move(m) : std::make_unique<RecordingMessenger>();
+    return old;
+}
+
+void PelkYardimci(const QString& animation, const QString& text, const QString& style, const QString& title)
+{
+    bool ok = false;
+    int s = style.trimmed().toInt(&ok);
+    if (!ok)
+        s = StyleWarning;
+    messenger().say(animation, text, s, title.isEmpty() ? defaultTitle() : title);
+}
+
+void YardimciStop() { messenger().stop(); }
+
+Answer askQuestion(const QString& text, const QString& title, Buttons buttons, const QString& animation, int style)
+{
+    const Answer a = messenger().ask(animation, text, title.isEmpty() ? defaultTitle() : title, buttons, style);
+    app().lastAnswer = a;
+    return a;
+}
+
+void RecordingMessenger::say(const QString& animation, const QString& text, int style, const QString& title)
+{
+    entries.append({Entry::Message, animation, text, title, style, Buttons::Ok});
+}
+
+Answer RecordingMessenger::ask(const QString& animation, const QString& text, const QString& title, Buttons buttons,
+                               int style)
+{
+    entries.append({Entry::Question, animation, text, title, style, buttons});
+    if (answers.isEmpty()) {
+        ++unexpectedQuestions;
+        return Answer::Yes;
+    }
+    return answers.takeFirst();
+}
+
+void RecordingMessenger::stop()
+{
+    entries.append({Entry::Stop, {}, {}, {}, 0, Buttons::Ok});
+}
+
+QList<RecordingMessenger::Entry> RecordingMessenger::messages() const
+{
+    QList<Entry> out;
+    for (const Entry& e : entries)
+        if (e.kind != Entry::Stop)
+            out.append(e);
+    return out;
+}
+
+QString RecordingMessenger::lastText() const
+{
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+        if (it->kind != Entry::Stop)
+            return it->text;
+    return {};
+}
+
+} // namespace ajanda::core

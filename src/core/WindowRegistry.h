@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+namespace ajanda::core {
+
+// Keeps each working window's open flag. A window registers itself when it
+// loads and unregisters when it unloads; other windows reach its named
+// procedures (kasatazele, kurdegistir, ...) only through call(), which does
+// nothing while the window is closed. Named procedures are public slots or
+// Q_INVOKABLE methods of the window.
+class WindowRegistry {
+public:
+    // Window names used across the program.
+    static constexpr const char* Stocks = "stoklar";       // items and stocks
+    static constexpr const char* Rates = "kurlar";
+    static constexpr const char* AreaCodes = "alankodlari";
+    static constexpr const char* Secret = "gizli";
+    static constexpr const char* Reminders = "hatirlat";
+    static constexpr const char* Calendar = "takvim";
+    static constexpr const char* CashBox = "kasa";
+    static constexpr const char* Calculator = "hesapmakinesi";
+    static constexpr const char* Accounts = "hesaplar";
+    static constexpr const char* TodayList = "bugun";
+    static constexpr const char* AddressBook = "adres";
+    static constexpr const char* Reports = "raporlar";
+    static constexpr const char* Settings = "ayarlar";
+    static constexpr const char* About = "hakkinda";
+    static constexpr const char* ReminderAlert = "uyari";
+    static constexpr const char* Authority = "yetki";
+    static constexpr const char* Dialer = "telefon";
+    static constexpr const char* UrlBank = "urlbank";
+
+    static WindowRegistry& instance();
+
+    void opened(const QString& name, QObject* window);
+    void closed(const QString& name);
+    bool isOpen(const QString& name) const;  // windowOpenFlag
+    QObject* window(const QString& name) const;
+    template <class T> T* find(const QString& name) const { return qobject_cast<T*>(window(name)); }
+    QStringList openNames() const;
+
+    // Calls a named procedure of an open window; false when it is closed.
+    bool call(const QString& name, const char* procedure, const QVariantList& args = {}) const;
+    // Calls a named procedure on every open window that has it (rate users'
+    // kurdegistir, the analyses' refreshes). Returns how many answered.
+    int broadcast(const char* procedure) const;
+
+    void clear(); // tests
+
+private:
+    QHash<QString, QPointer<QObject>> m_open;
+};
+
+} // namespace ajanda::core
