@@ -148,10 +148,12 @@ void TestSchema::init()
 db::Database TestSchema::openFile(Kind kind, bool shipped, db::Access access)
 {
     if (shipped) {
+        // The generated files exist once the data target has been built.
         const QString share = qEnvironmentVariable("AJANDA_SHARE_DIR");
-        if (share.isEmpty())
+        const QString path = share.isEmpty() ? QString() : QDir(share).filePath(shippedName(kind));
+        if (path.isEmpty() || !QFile::exists(path))
             return {};
-        return db::Database::open(QDir(share).filePath(shippedName(kind)), access);
+        return db::Database::open(path, access);
     }
     const QString path = m_dir->filePath(shippedName(kind));
     createFile(kind, path);
@@ -310,7 +312,7 @@ void TestSchema::filesMatchDefinition()
     QFETCH(bool, shipped);
     db::Database db = openFile(kind, shipped);
     if (!db.isOpen())
-        QSKIP("AJANDA_SHARE_DIR is not set");
+        QSKIP("no generated data files in AJANDA_SHARE_DIR");
     const auto& tables = tablesOf(kind);
 
     const QStringList problems = schema::verifyAgainstDefinition(db, tables);
@@ -328,8 +330,10 @@ void TestSchema::filesMatchDefinition()
     for (const db::TableDef& want : tables) {
         const db::TableDef have = db.tableDef(want.name);
         QCOMPARE(have.fields.size(), want.fields.size());
-        for (size_t i = 0; i < want.fields.size(); ++i)
+        for (size_t i = 0; i < want.fields.size(); ++i) {
             QCOMPARE(describe(have.fields[i]), describe(want.fields[i]));
+            QVERIFY2(have.fields[i] == want.fields[i], qPrintable(want.name + "." + want.fields[i].name));
+        }
         QCOMPARE(have.primaryKey, want.primaryKey);
         QStringList wantIx, haveIx;
         for (const auto& ix : want.indexes)
@@ -355,7 +359,7 @@ void TestSchema::agendaSeeds()
     QFETCH(bool, shipped);
     db::Database db = openFile(Kind::Agenda, shipped);
     if (!db.isOpen())
-        QSKIP("AJANDA_SHARE_DIR is not set");
+        QSKIP("no generated data files in AJANDA_SHARE_DIR");
 
     // Categories: 92 picture slots, the first 38 named in order.
     QStringList expectedCategories = schema::reminderCategoryNames();
@@ -427,7 +431,7 @@ void TestSchema::labelTemplatesFitTheSheet()
     QFETCH(bool, shipped);
     db::Database db = openFile(Kind::Labels, shipped);
     if (!db.isOpen())
-        QSKIP("AJANDA_SHARE_DIR is not set");
+        QSKIP("no generated data files in AJANDA_SHARE_DIR");
     constexpr double kA4Width = 21.0, kA4Height = 29.7, kSlack = 1e-9;
 
     db::Recordset rs = db.openQuery("SELECT * FROM etiket ORDER BY otono");
@@ -461,7 +465,7 @@ void TestSchema::urlBankFirstPage()
     QFETCH(bool, shipped);
     db::Database db = openFile(Kind::UrlBank, shipped);
     if (!db.isOpen())
-        QSKIP("AJANDA_SHARE_DIR is not set");
+        QSKIP("no generated data files in AJANDA_SHARE_DIR");
 
     QCOMPARE(column(db, "SELECT tabno || ' ' || tabadi FROM tabsec"), QStringList({"1 Genel"}));
     db::Recordset rs = db.openQuery("SELECT * FROM urlbank ORDER BY tab, sirano");
@@ -746,7 +750,6 @@ const std::vector<Mutation>& mutations()
              auto f = definedField("doviz", "USD");
              f.type = FieldType::Text;
              f.size = 20;
-             f.turkishCollation = true;
              db.alterField("doviz", f);
          },
          "doviz.USD: türü DOUBLE olmalı, dosyada TEXT(20)"},

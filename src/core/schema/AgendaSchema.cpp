@@ -9,8 +9,8 @@ using db::TableDef;
 
 namespace {
 
-// Field builders. Only text columns carry the Turkish collation; the engine
-// reads every other column back without one, so they are defined that way.
+// Field builders. Only text columns carry a collation; the flag keeps its
+// default elsewhere, as the engine reads it back.
 FieldDef text(const QString& name, int size, bool required = false)
 {
     return FieldDef{name, FieldType::Text, size, required, {}, true};
@@ -23,28 +23,28 @@ FieldDef memo(const QString& name)
 
 FieldDef number(const QString& name, const QString& defaultValue = {})
 {
-    return FieldDef{name, FieldType::Double, 0, false, defaultValue, false};
+    return FieldDef{name, FieldType::Double, 0, false, defaultValue, true};
 }
 
 FieldDef integer(const QString& name)
 {
-    return FieldDef{name, FieldType::Long, 0, false, {}, false};
+    return FieldDef{name, FieldType::Long, 0, false, {}, true};
 }
 
 FieldDef counter(const QString& name)
 {
-    return FieldDef{name, FieldType::Counter, 0, false, {}, false};
+    return FieldDef{name, FieldType::Counter, 0, false, {}, true};
 }
 
 FieldDef date(const QString& name)
 {
-    return FieldDef{name, FieldType::DateTime, 0, false, {}, false};
+    return FieldDef{name, FieldType::DateTime, 0, false, {}, true};
 }
 
 // `saat` of the money and stock tables: the moment the row was written.
 FieldDef moment()
 {
-    return FieldDef{QStringLiteral("saat"), FieldType::DateTime, 0, false, QString::fromLatin1(db::kNowDefault), false};
+    return FieldDef{QStringLiteral("saat"), FieldType::DateTime, 0, false, QString::fromLatin1(db::kNowDefault), true};
 }
 
 // base + first .. last ("tel", 1, 4 -> tel1 .. tel4).

@@ -57,8 +57,8 @@ void createLabelFile(const QString& path);
 void createUrlBank(const QString& path);
 
 // The first rows of a new agenda (categories, currencies, labels, the OPT
-// row, the GENEL items), for a database whose tables are already there.
-// Joins the caller's transaction when there is one.
+// row, the GENEL items), written into the empty tables of a database that
+// has them. Joins the caller's transaction when there is one.
 void seedAgenda(const db::Database& db);
 
 // Differences between an open file and a list of definitions, one readable
