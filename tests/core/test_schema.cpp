@@ -262,13 +262,14 @@ void TestSchema::fixedFieldDefinitions_data()
     row("doviz", "ECU", D, 0, false);
     row("doviz", "digerkur", D, 0, false);
     row("gizlinot", "gizli", T, 75, true);
-    row("gizlinot", "gizlinot6", T, 75, false);
+    row("gizlinot", "gizlinot6", M, 0, false); // stored encrypted
     row("gizlinot", "gizlinot7", M, 0, false);
     row("ozeletiket", "ozeletiket13", T, 90, false);
     row("OPT", "OP1", T, 128, false);
     row("OPT", "yetsifre", T, 128, false);
     row("OPT", "sifre", T, 128, false);
     row("OPT", "VER4", T, 1, false);
+    row("OPT", "anahtar", T, 255, false);
 }
 
 // Read back from a created file, so a definition the engine cannot keep

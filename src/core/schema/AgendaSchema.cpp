@@ -372,7 +372,9 @@ TableDef gizlinot()
     TableDef t;
     t.name = QStringLiteral("gizlinot");
     t.fields = {text(QStringLiteral("gizli"), 75, true)};
-    numbered(t.fields, QStringLiteral("gizlinot"), 0, 6, [](const QString& n) { return text(n, 75); });
+    // The seven lines are typed with at most 75 characters but stored
+    // encrypted (nonce, tag and base64 make them several times longer).
+    numbered(t.fields, QStringLiteral("gizlinot"), 0, 6, [](const QString& n) { return memo(n); });
     t.fields.push_back(memo(QStringLiteral("gizlinot7")));
     t.primaryKey = {QStringLiteral("gizli")};
     return t;
@@ -398,7 +400,10 @@ TableDef opt()
                 text(QStringLiteral("yetsifre"), kPasswordDigest),
                 text(QStringLiteral("sifre"), kPasswordDigest),
                 text(QStringLiteral("newajfile"), 1),
-                text(QStringLiteral("VER4"), 1)};
+                text(QStringLiteral("VER4"), 1),
+                // the secret-information data key, wrapped by a key derived
+                // from the secret-information password
+                text(QStringLiteral("anahtar"), 255)};
     return t;
 }
 
