@@ -13,9 +13,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace ajanda;
 
@@ -75,43 +75,55 @@ int main(int argc, char** argv)
     const std::vector<Query> queries = {
         {"balance", QStringLiteral("SELECT total(giren) - total(cikan) AS kalanyaz FROM kasa")},
         {"balance to a date", QStringLiteral("SELECT total(giren) - total(cikan) AS kalanyaz FROM kasa WHERE tarih <= '2020-06-30'")},
-        {"month of expenses", QStringLiteral("SELECT total(gider) AS kalanyaz FROM masraf WHERE ay = '3' AND yil = '2021'")},
+        {"month of expenses", QStringLiteral("SELECT total(gider) AS kalanyaz FROM masraf WHERE tarih BETWEEN '2021-03-01' AND '2021-03-31'")},
+        {"day of the cash box", QStringLiteral("SELECT total(giren) - total(cikan) AS kalanyaz FROM kasa WHERE tarih = '2019-05-14'")},
     };
-    const int runs = 15;
     bool ok = true;
     db::Database d = db::Database::open(path, db::Access::ReadOnly);
-    std::printf("%-20s %12s %12s %8s\n", "query", "engine ms", "sqlite3 ms", "ratio");
-    for (const Query& q : queries) {
-        std::vector<double> ours;
-        QVariant result;
-        for (int i = 0; i < runs; ++i) {
-            QElapsedTimer t;
-            t.start();
-            result = d.scalar(q.sql);
-            ours.push_back(t.nsecsElapsed() / 1e6);
-        }
-        // The shell runs the same statement the same number of times and
-        // reports each run's time itself (no process start-up counted).
-        QString script = QStringLiteral(".timer on\n");
-        for (int i = 0; i < runs; ++i)
-            script += q.sql + QStringLiteral(";\n");
+
+    // The shell's own timer counts whole milliseconds, too coarse for the
+    // small sums; so both sides run the statement n times in one go and the
+    // shell's start-up (a run with one statement) is taken off its total.
+    auto shellSeconds = [&](const QString& sql, int n) {
+        QString script = QStringLiteral(".output /dev/null\n");
+        for (int i = 0; i < n; ++i)
+            script += sql + QStringLiteral(";\n");
+        QElapsedTimer t;
         QProcess shell;
+        t.start();
         shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), path});
         shell.write(script.toUtf8());
         shell.closeWriteChannel();
         shell.waitForFinished(-1);
-        const QString out = QString::fromUtf8(shell.readAllStandardOutput());
-        std::vector<double> theirs;
-        static const QRegularExpression re(QStringLiteral("Run Time: real ([0-9.]+)"));
-        for (auto it = re.globalMatch(out); it.hasNext();)
-            theirs.push_back(it.next().captured(1).toDouble() * 1000.0);
-        if (theirs.empty()) {
-            std::printf("sqlite3 shell gave no timings: %s\n", qPrintable(QString::fromUtf8(shell.readAllStandardError())));
-            return 2;
+        const double seconds = t.nsecsElapsed() / 1e9;
+        const QByteArray err = shell.readAllStandardError();
+        if (!err.isEmpty()) {
+            std::fprintf(stderr, "sqlite3: %s\n", err.constData());
+            std::exit(2);
+        }
+        return seconds;
+    };
+
+    std::printf("%-20s %8s %12s %12s %8s\n", "query", "runs", "engine ms", "sqlite3 ms", "ratio");
+    for (const Query& q : queries) {
+        QElapsedTimer probe;
+        probe.start();
+        QVariant result = d.scalar(q.sql);
+        const double once = std::max(probe.nsecsElapsed() / 1e9, 1e-6);
+        const int n = std::clamp(int(1.0 / once), 15, 20000); // about a second of work
+        std::vector<double> ours, theirs;
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < n; ++i)
+                result = d.scalar(q.sql);
+            ours.push_back(t.nsecsElapsed() / 1e6 / n);
+            const double base = shellSeconds(q.sql, 1);
+            theirs.push_back((shellSeconds(q.sql, n + 1) - base) * 1000.0 / n);
         }
         const double a = median(ours), b = median(theirs);
         const double ratio = a / b;
-        std::printf("%-20s %12.2f %12.2f %8.2f   (result %s)\n", q.name, a, b, ratio, qPrintable(result.toString()));
+        std::printf("%-20s %8d %12.3f %12.3f %8.2f   (result %s)\n", q.name, n, a, b, ratio, qPrintable(result.toString()));
         ok = ok && ratio <= 1.2;
     }
     std::printf(ok ? "within 1.2 times the shell\n" : "SLOWER than 1.2 times the shell\n");
