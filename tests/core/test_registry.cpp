@@ -1,0 +1,70 @@
+#include "core/Messenger.h"
+#include "core/WindowRegistry.h"
+
+#include <QtTest>
+
+using namespace ajanda::core;
+
+namespace {
+class FakeWindow : public QObject {
+    Q_OBJECT
+public:
+    int refreshed = 0;
+    QString lastKey;
+public Q_SLOTS:
+    void kurdegistir() { ++refreshed; }
+    void teldevam(const QString& key) { lastKey = key; }
+};
+} // namespace
+
+class TestRegistry : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { WindowRegistry::instance().clear(); }
+
+    void namedProceduresReachOnlyOpenWindows()
+    {
+        auto& reg = WindowRegistry::instance();
+        auto* rates = new FakeWindow;
+        FakeWindow other;
+        QVERIFY(!reg.call(WindowRegistry::Rates, "kurdegistir")); // closed: nothing happens
+        reg.opened(WindowRegistry::Rates, rates);
+        reg.opened(WindowRegistry::Dialer, &other);
+        QVERIFY(reg.isOpen(WindowRegistry::Rates));
+        QVERIFY(reg.call(WindowRegistry::Rates, "kurdegistir"));
+        QVERIFY(reg.call(WindowRegistry::Dialer, "teldevam", {QString("0212")}));
+        QCOMPARE(other.lastKey, QString("0212"));
+        QVERIFY(!reg.call(WindowRegistry::Rates, "yok"));
+        QCOMPARE(reg.broadcast("kurdegistir"), 2);
+        QCOMPARE(rates->refreshed, 2);
+        delete rates; // a window destroyed without unregistering counts as closed
+        QVERIFY(!reg.isOpen(WindowRegistry::Rates));
+        QCOMPARE(reg.broadcast("kurdegistir"), 1);
+        reg.closed(WindowRegistry::Dialer);
+        QCOMPARE(reg.openNames(), QStringList{});
+    }
+
+    void messagesAndQuestionsAreRecorded()
+    {
+        auto* rec = new RecordingMessenger;
+        rec->answers = {Answer::No};
+        auto old = setMessenger(std::unique_ptr<Messenger>(rec));
+        PelkYardimci("Surprised", "Hata oluştu", "16", "Hata");
+        PelkYardimci("Decline", "Uyarı", "", "");
+        QCOMPARE(askQuestion("Emin misiniz ?"), Answer::No);
+        QCOMPARE(app().lastAnswer, Answer::No);
+        QCOMPARE(askQuestion("Yine ?"), Answer::Yes); // unexpected: recorded, answered Yes
+        QCOMPARE(rec->unexpectedQuestions, 1);
+        const auto m = rec->messages();
+        QCOMPARE(m.size(), 4);
+        QCOMPARE(m[0].style, 16);
+        QCOMPARE(m[0].title, QString("Hata"));
+        QCOMPARE(m[1].style, int(StyleWarning));        // empty style is 48
+        QCOMPARE(m[1].title, QString("Zeltrano Ajanda")); // empty title is the default
+        QCOMPARE(m[2].animation, QString("Confused"));
+        setMessenger(std::move(old));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegistry)
+#include "test_registry.moc"
