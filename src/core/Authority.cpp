@@ -1,0 +1,94 @@
+#include "core/Authority.h"
+
+#include "core/AppState.h"
+#include "core/Passwords.h"
+#include "core/Settings.h"
+#include "core/WindowRegistry.h"
+
+namespace ajanda::core {
+
+namespace {
+AuthorityPrompt& prompt()
+{
+    static AuthorityPrompt p;
+    return p;
+}
+
+const QString kSection = QStringLiteral("authority");
+} // namespace
+
+AuthorityPrompt setAuthorityPrompt(AuthorityPrompt p)
+{
+    AuthorityPrompt old = std::move(prompt());
+    prompt() = std::move(p);
+    return old;
+}
+
+void askAuthority()
+{
+    if (app().authorityPassword.isEmpty())
+        return;
+    if (!prompt()) {
+        app().authorityGranted = false;
+        return;
+    }
+    prompt()();
+}
+
+bool requireAuthority()
+{
+    app().authorityGranted = true;
+    askAuthority();
+    return app().authorityGranted;
+}
+
+bool acceptAuthorityEntry(const QString& typed)
+{
+    AppState& a = app();
+    if (!checkPassword(a.authorityPassword, typed)) {
+        a.authorityGranted = false;
+        return false;
+    }
+    a.authorityGranted = true;
+    const QString upgraded = upgradeStoredPassword(a.jetDatabase, QStringLiteral("yetsifre"), a.authorityPassword, typed);
+    if (upgraded != a.authorityPassword) {
+        a.authorityPassword = upgraded;
+        if (a.optRecord.isOpen())
+            a.optRecord.requery();
+    }
+    // The registry copy guards the settings window and is read by the
+    // notepad; an older scrambled value there becomes the digest too.
+    Settings s;
+    const QString reg = s.value(kSection, QStringLiteral("password"));
+    if (!reg.isEmpty() && !isPasswordDigest(reg)) {
+        try {
+            s.setValue(kSection, QStringLiteral("password"), isPasswordDigest(upgraded) ? upgraded : hashPassword(typed));
+        } catch (const std::exception&) {
+        }
+    }
+    return true;
+}
+
+bool authorityFlag(const QString& key) { return Settings().isOn(kSection, key); }
+
+bool authorizeEdit() { return !authorityFlag(QStringLiteral("correcterase")) || requireAuthority(); }
+
+bool authorizeDelete() { return !authorityFlag(QStringLiteral("correcterase2")) || requireAuthority(); }
+
+bool authorizeOldDate() { return !authorityFlag(QStringLiteral("olddate")) || requireAuthority(); }
+
+bool authorizeWindow(const QString& flagKey, const QString& windowName)
+{
+    if (flagKey.isEmpty())
+        return true;
+    if (!windowName.isEmpty() && WindowRegistry::instance().isOpen(windowName))
+        return true;
+    bool guarded = false;
+    if (flagKey.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
+        guarded = !Settings().value(kSection, flagKey).isEmpty();
+    else
+        guarded = authorityFlag(flagKey);
+    return !guarded || requireAuthority();
+}
+
+} // namespace ajanda::core

@@ -1,0 +1,400 @@
+#include "core/Startup.h"
+
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/Formats.h"
+#include "core/Messenger.h"
+#include "core/Paths.h"
+#include "core/Settings.h"
+#include "core/SharedRoutines.h"
+#include "engine/Maintenance.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace ajanda::core {
+
+namespace {
+
+const QString kVersion = QStringLiteral("6");
+
+void errorBox(const QString& text) { PelkYardimci({}, text, QStringLiteral("16"), defaultTitle()); }
+
+} // namespace
+
+void StartupUi::waitForProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process] {
+        if (process.state() == QProcess::NotRunning)
+            loop.quit();
+    });
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+}
+
+QString Startup::alreadyRunningText() { return QStringLiteral("Programın bir kopyası zaten çalışıyor.."); }
+
+QString Startup::notFoundText()
+{
+    return QStringLiteral("Bu programın çalışabilmesi için gerekli veritabanı dosyası bulunamadı. Bu Program ve "
+                          "veritabanı dosyası, Zeltrano Ajanda'nın yüklü olduğu dizinde olmalıdır...");
+}
+
+QString Startup::damagedText()
+{
+    return QStringLiteral("Bozuk veritabanı... Lütfen Veritabanı bakım onarım programını çalıştırın...");
+}
+
+QString Startup::newFileRefusedText()
+{
+    return QStringLiteral("Bu veritabanı dosyasını başlangıçta açma yetkiniz yok...");
+}
+
+QString Startup::updaterMissingText()
+{
+    return QStringLiteral("Zeltrano Ajanda sistem programı (vertup.exe) bulunamadı... Bu program olmadan veritabanınız "
+                          "yeni sürüme uyarlanamaz. Programı ") +
+           supportInfo().downloadWeb +
+           QStringLiteral(" adresinden indirip Zeltrano Ajanda'nın yüklü olduğu klasöre kopyalayın ve programı yeniden "
+                          "başlatın.");
+}
+
+QString Startup::deriveDateSeparator()
+{
+    const QLocale& tr = turkishLocale();
+    const QString shown = tr.toString(Clock::today(), tr.dateFormat(QLocale::ShortFormat));
+    const QString sep = shown.right(5).left(1);
+    if (sep.isEmpty() || sep.at(0).isDigit())
+        return dateSeparator();
+    return sep;
+}
+
+Startup::Startup(StartupUi& ui) : m_ui(ui), m_programDir(Paths::programDir()) {}
+
+Startup::~Startup() { release(); }
+
+void Startup::setProgramDir(const QString& dir) { m_programDir = Paths::withSlash(dir); }
+
+Startup::Outcome Startup::end(int code)
+{
+    m_ui.closeSplash();
+    m_ui.setBusy(false);
+    m_exitCode = code;
+    release();
+    return Outcome::Ended;
+}
+
+void Startup::release()
+{
+    AppState& a = app();
+    a.optRecord.close();
+    a.jetDatabase.close();
+    if (m_fileLock)
+        m_fileLock->unlock();
+    m_fileLock.reset();
+    m_instance.reset();
+}
+
+bool Startup::step(const std::function<void()>& body)
+{
+    try {
+        body();
+        return true;
+    } catch (const db::DbError& e) {
+        switch (e.number()) {
+        case db::FileNotFound:
+        case 53:
+            errorBox(notFoundText());
+            m_mustEnd = true;
+            return false;
+        case db::NotValidDatabase:
+            errorBox(damagedText());
+            m_mustEnd = true;
+            return false;
+        case db::ItemNotFound:
+        case 58:
+            return true;
+        default:
+            PelkYardimci({}, e.numbered(), QStringLiteral("16"), defaultTitle());
+            return true;
+        }
+    }
+}
+
+bool Startup::openAgenda()
+{
+    AppState& a = app();
+    // A file another program is replacing, compacting or restoring is not
+    // opened: the lock beside the agenda tells.
+    m_fileLock = std::make_unique<db::FileLock>(a.databasePath);
+    if (QFileInfo::exists(a.databasePath) && !m_fileLock->tryLock()) {
+        PelkYardimci({}, db::DbError(db::FileInUse, db::describeError(db::FileInUse)).numbered(), QStringLiteral("16"),
+                     defaultTitle());
+        m_mustEnd = true;
+        return false;
+    }
+    const bool opened = step([&] {
+        a.jetDatabase = db::Database::open(a.databasePath, db::Access::ReadWrite, db::Sharing::Shared);
+        // Any SQLite file would open; one without the OPT row's table is not
+        // an agenda at all.
+        if (!a.jetDatabase.hasTable(QStringLiteral("OPT"))) {
+            a.jetDatabase.close();
+            throw db::DbError(db::NotValidDatabase, db::describeError(db::NotValidDatabase));
+        }
+    });
+    if (!opened || !a.jetDatabase.isOpen()) {
+        // Without an open agenda there is nothing to go on with.
+        m_mustEnd = true;
+        return false;
+    }
+    return true;
+}
+
+void Startup::reopenOpt()
+{
+    app().optRecord.close();
+    step([] { app().optRecord = app().jetDatabase.openTable(QStringLiteral("OPT")); });
+}
+
+QString Startup::optText(const QString& field, bool* isNull)
+{
+    QVariant v;
+    const db::Recordset& rs = app().optRecord;
+    if (rs.isOpen() && !rs.isEmpty()) {
+        step([&] {
+            if (rs.fieldIndex(field) < 0)
+                return; // an older file without the field: counts as Null
+            v = rs.value(field);
+        });
+    }
+    if (isNull)
+        *isNull = v.isNull();
+    return v.toString();
+}
+
+Startup::Outcome Startup::run()
+{
+    AppState& a = app();
+    m_mustEnd = false;
+
+    // 1. One copy per user and data folder.
+    m_instance = std::make_unique<SingleInstance>(QStringLiteral("ajanda"), Paths::appDir(), m_lockFolder);
+    if (!m_instance->tryLock()) {
+        errorBox(alreadyRunningText());
+        m_instance.reset();
+        m_exitCode = 0;
+        return Outcome::Ended;
+    }
+
+    // 2. Folders and paths.
+    Settings settings;
+    settings.setValue(QStringLiteral("curdir"), QStringLiteral("curdir"), m_programDir);
+    Paths::ensureAppDir();
+    a.appDir = Paths::appDir();
+    a.databasePath = a.appDir + QString::fromLatin1("ajanda.mdb");
+    a.agendaPath = a.databasePath;
+
+    // 3. A copy restored from a backup medium may carry a read-only mark.
+    {
+        QFile f(a.databasePath);
+        if (f.exists() && !(f.permissions() & QFileDevice::WriteOwner))
+            f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    }
+
+    // 4. Splash.
+    m_ui.setBusy(true);
+    m_ui.showSplash();
+
+    // 5, 6. The agenda and its OPT row.
+    if (!openAgenda())
+        return end(0);
+    reopenOpt();
+    if (m_mustEnd)
+        return end(0);
+
+    // 8, 9. The stored passwords, as stored.
+    bool op1Null = true;
+    a.authorityPassword = optText(QStringLiteral("yetsifre"));
+    a.openingPassword = optText(QStringLiteral("OP1"), &op1Null);
+    if (m_mustEnd)
+        return end(0);
+
+    // 10. The opening password, then the rest.
+    if (!op1Null) {
+        m_ui.setBusy(false);
+        m_ui.closeSplash();
+        if (!m_ui.askOpeningPassword())
+            return end(0);
+    }
+    if (!continueStartup())
+        return end(m_exitCode);
+    return Outcome::Running;
+}
+
+bool Startup::continueStartup()
+{
+    AppState& a = app();
+    m_ui.setBusy(true);
+    a.moneyFormat = QStringLiteral("#,##0");
+    a.decimalFormat = QStringLiteral("0.00");
+
+    if (!checkDatabaseVersion() || m_mustEnd)
+        return false;
+
+    a.dateSeparator = deriveDateSeparator();
+    a.dateFormat = QStringLiteral("dd") + a.dateSeparator + QStringLiteral("mm") + a.dateSeparator + QStringLiteral("yyyy");
+
+    Settings settings;
+    if (settings.get(QStringLiteral("systemtray"), QStringLiteral("systemtray")) != QLatin1String("1")) {
+        m_ui.showMainWindow();
+        a.mainWindowShown = true;
+        bool reminders = false;
+        step([&] { reminders = hasReminders(); });
+        if (reminders && settings.get(QStringLiteral("reminder"), QStringLiteral("reminderform")) == QLatin1String("1"))
+            m_ui.showTodayList();
+    } else {
+        m_ui.loadMainWindowInTray();
+    }
+    m_ui.closeSplash();
+    m_ui.setBusy(false);
+
+    // A file made with "Yeni Ajanda" may be opened from the menu, but not as
+    // the agenda the program starts on.
+    if (optText(QStringLiteral("newajfile")) == QLatin1String("X")) {
+        errorBox(newFileRefusedText());
+        return false;
+    }
+    if (m_mustEnd)
+        return false;
+
+    m_ui.playStartSound();
+    return true;
+}
+
+bool Startup::checkDatabaseVersion()
+{
+    Settings settings;
+    if (optText(QStringLiteral("VER4")) != kVersion) {
+        settings.setValue(QStringLiteral("lockUP4"), QStringLiteral("lockUP4"), QStringLiteral("1"));
+        const bool updated = runSchemaUpdate();
+        settings.removeSection(QStringLiteral("lockUP4"));
+        if (!updated) {
+            m_mustEnd = true;
+            return false;
+        }
+        markDatabaseVersion();
+        return !m_mustEnd;
+    }
+    QList<QPair<QString, QString>> flags{{QStringLiteral("update"), QStringLiteral("1")}};
+    for (int i = 2; i <= 8; ++i)
+        flags.append({QStringLiteral("update%1").arg(i), QStringLiteral("1")});
+    settings.setValues(QStringLiteral("update"), flags);
+    return true;
+}
+
+bool Startup::runSchemaUpdate()
+{
+    AppState& a = app();
+    Settings settings;
+    const QString lockSection = QStringLiteral("lock");
+
+    // The updater works on the file alone: our handle is closed while it
+    // runs (the file lock stays ours, so no other program replaces the file
+    // meanwhile).
+    a.optRecord.close();
+    a.jetDatabase.close();
+    settings.setValues(lockSection, {{QStringLiteral("lock"), QStringLiteral("0")},
+                                     {QStringLiteral("databasename"), a.agendaPath}});
+    settings.removeSection(QStringLiteral("update"));
+
+    auto reopen = [&] {
+        step([&] { a.jetDatabase = db::Database::open(a.databasePath, db::Access::ReadWrite, db::Sharing::Shared); });
+        if (a.jetDatabase.isOpen())
+            reopenOpt();
+    };
+
+    const QString exe = m_programDir + QStringLiteral("vertup");
+    const QFileInfo info(exe);
+    QProcess process;
+    bool started = false;
+    if (info.isFile() && info.isExecutable()) {
+        process.setProgram(exe);
+        process.setArguments({});
+        process.setWorkingDirectory(m_programDir);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start();
+        started = process.waitForStarted();
+    }
+    if (!started) {
+        settings.setValue(lockSection, QStringLiteral("lock"), QStringLiteral("1"));
+        m_ui.setBusy(false);
+        errorBox(updaterMissingText());
+        return false;
+    }
+
+    m_ui.setBusy(true);
+    m_ui.waitForProcess(process);
+    m_ui.setBusy(false);
+
+    const bool normal = process.exitStatus() == QProcess::NormalExit;
+    const int code = process.exitCode();
+    const bool released = settings.value(lockSection, QStringLiteral("lock")) == QLatin1String("1");
+    if (normal && code == 0 && released) {
+        settings.removeSection(lockSection);
+        reopen();
+        return a.jetDatabase.isOpen();
+    }
+
+    // A failed or crashed update must not mark the file as current.
+    settings.setValue(lockSection, QStringLiteral("lock"), QStringLiteral("1"));
+    const int number = normal && code != 0 ? code : int(db::GeneralFailure);
+    QString why;
+    if (!normal)
+        why = QStringLiteral("Veritabanı güncelleme programı (vertup) beklenmedik biçimde sonlandı; veritabanı "
+                             "güncellenmedi.");
+    else
+        why = QStringLiteral("Veritabanı güncelleme programı (vertup) işlemini tamamlayamadı; veritabanı güncellenmedi.");
+    PelkYardimci({}, QString::number(number) + QLatin1Char(' ') + why, QStringLiteral("16"), defaultTitle());
+    return false;
+}
+
+void Startup::markDatabaseVersion()
+{
+    AppState& a = app();
+    const bool ok = step([&] {
+        const db::Database& db = a.jetDatabase;
+        a.optRecord.close();
+        auto tx = db.transaction();
+        if (!db.hasField(QStringLiteral("OPT"), QStringLiteral("VER4"))) {
+            db::FieldDef f;
+            f.name = QStringLiteral("VER4");
+            f.type = db::FieldType::Text;
+            f.size = 1;
+            f.required = false;
+            db.addField(QStringLiteral("OPT"), f);
+        }
+        db::Recordset rs = db.openTable(QStringLiteral("OPT"));
+        if (rs.isEmpty())
+            rs.addNew();
+        else {
+            rs.moveFirst();
+            rs.edit();
+        }
+        rs.setValue(QStringLiteral("VER4"), kVersion);
+        rs.update();
+        rs.close();
+        tx.commit();
+    });
+    if (a.jetDatabase.isOpen())
+        reopenOpt();
+    if (!ok)
+        m_mustEnd = true;
+}
+
+} // namespace ajanda::core
