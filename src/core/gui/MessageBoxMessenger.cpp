@@ -37,19 +37,18 @@ core::Answer MessageBoxMessenger::ask(const QString&, const QString& text, const
     QAbstractButton* yes = nullptr;
     QAbstractButton* no = nullptr;
     QAbstractButton* ok = nullptr;
-    QAbstractButton* cancel = nullptr;
     switch (buttons) {
     case core::Buttons::Ok:
         ok = box.addButton(QStringLiteral("&Tamam"), QMessageBox::AcceptRole);
         break;
     case core::Buttons::OkCancel:
         ok = box.addButton(QStringLiteral("&Tamam"), QMessageBox::AcceptRole);
-        cancel = box.addButton(QStringLiteral("İ&ptal"), QMessageBox::RejectRole);
+        box.addButton(QStringLiteral("İ&ptal"), QMessageBox::RejectRole);
         break;
     case core::Buttons::YesNoCancel:
         yes = box.addButton(QStringLiteral("&Evet"), QMessageBox::YesRole);
         no = box.addButton(QStringLiteral("&Hayır"), QMessageBox::NoRole);
-        cancel = box.addButton(QStringLiteral("İ&ptal"), QMessageBox::RejectRole);
+        box.addButton(QStringLiteral("İ&ptal"), QMessageBox::RejectRole);
         break;
     case core::Buttons::YesNo:
         yes = box.addButton(QStringLiteral("&Evet"), QMessageBox::YesRole);
