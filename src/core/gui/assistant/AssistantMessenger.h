@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/Messenger.h"
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+namespace ajanda::gui {
+
+class AssistantCharacter;
+
+// The main program's messenger: speaks through the Zeltrano assistant when
+// it is switched on ("Asistan"/"asistan" = "1") and its character file
+// ("asistan"/"asistpath") exists and loads; every other case, and every
+// question's box, takes the message-box path (the fallback messenger).
+// A character file that fails to load switches the assistant off in the
+// settings, and from then on every message takes the message-box path.
+class AssistantMessenger : public core::Messenger {
+public:
+    // `fallback` defaults to a MessageBoxMessenger.
+    explicit AssistantMessenger(std::unique_ptr<core::Messenger> fallback = {});
+    ~AssistantMessenger() override;
+
+    void say(const QString& animation, const QString& text, int style, const QString& title) override;
+    core::Answer ask(const QString& animation, const QString& text, const QString& title, core::Buttons buttons,
+                     int style) override;
+    void stop() override;
+
+    // The messenger currently installed, when it is an AssistantMessenger.
+    static AssistantMessenger* current();
+
+    // Called with the path of the error sound ("error.wav") on "Decline" and
+    // "Surprised" when sounds are on. No sound by default.
+    void setErrorSoundHook(std::function<void(const QString& file)> hook) { m_errorSound = std::move(hook); }
+
+    // True when the settings switch the assistant on and its file exists.
+    bool assistantOn() const;
+    // The character file the settings name.
+    static QString characterPath();
+
+    // Loads (when needed) and shows the character at its place on the
+    // screen; with `greet` and "asistan"/"start" = "1" it greets. On a load
+    // failure the assistant is switched off ("asistan" = "0") and false is
+    // returned.
+    bool showAssistant(bool greet);
+    // Hides the character; keeps it loaded.
+    void hideAssistant();
+    // Hides and unloads the character.
+    void unloadAssistant();
+    bool isShown() const;
+
+    // The character window (created on first use; owned here).
+    AssistantCharacter* character();
+
+private:
+    std::unique_ptr<core::Messenger> m_fallback;
+    std::unique_ptr<AssistantCharacter> m_character;
+    std::function<void(const QString&)> m_errorSound;
+    bool m_shownOnce = false;
+};
+
+} // namespace ajanda::gui
