@@ -1,0 +1,119 @@
+#include "core/gui/GuiStartup.h"
+
+#include "core/gui/MainFrame.h"
+#include "core/gui/OpeningPasswordDialog.h"
+#include "core/gui/Sounds.h"
+#include "core/gui/SplashWindow.h"
+#include "core/gui/WindowOpeners.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QSystemTrayIcon>
+
+namespace ajanda::gui {
+
+GuiStartupUi::GuiStartupUi() = default;
+
+GuiStartupUi::~GuiStartupUi()
+{
+    setBusy(false);
+    if (m_ownsFrame && m_frame)
+        delete m_frame.data();
+}
+
+MainFrame* GuiStartupUi::ensureFrame()
+{
+    if (!m_frame)
+        m_frame = new MainFrame;
+    return m_frame;
+}
+
+MainFrame* GuiStartupUi::takeFrame()
+{
+    m_ownsFrame = false;
+    return m_frame;
+}
+
+void GuiStartupUi::showSplash()
+{
+    m_splash = std::make_unique<SplashWindow>();
+    m_splash->show();
+    m_splash->repaint();
+    QApplication::processEvents();
+}
+
+void GuiStartupUi::closeSplash()
+{
+    if (m_splash)
+        m_splash->close();
+    m_splash.reset();
+}
+
+void GuiStartupUi::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+bool GuiStartupUi::askOpeningPassword()
+{
+    OpeningPasswordDialog d;
+    d.show();
+    d.raise();
+    d.activateWindow();
+    return d.exec() == QDialog::Accepted;
+}
+
+void GuiStartupUi::showMainWindow() { ensureFrame()->showMaximized(); }
+
+void GuiStartupUi::loadMainWindowInTray()
+{
+    MainFrame* f = ensureFrame();
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        f->showMaximized(); // without a tray the program runs as an ordinary window
+        return;
+    }
+    m_tray = new QSystemTrayIcon(f);
+    m_tray->setIcon(QIcon(SplashWindow::picture().scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_tray->setToolTip(QStringLiteral("Zeltrano Ajanda"));
+    QObject::connect(m_tray, &QSystemTrayIcon::activated, f, [f, tray = m_tray](QSystemTrayIcon::ActivationReason) {
+        f->showMaximized();
+        f->activateWindow();
+        tray->hide();
+    });
+    m_tray->show();
+}
+
+void GuiStartupUi::showTodayList() { openTodayList(); }
+
+void GuiStartupUi::playStartSound() { gui::playStartSound(); }
+
+void GuiStartupUi::waitForProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    QProgressDialog box(QStringLiteral("Veritabanınız yeni sürüme uyarlanıyor... Lütfen bekleyin..."), QString(), 0, 0);
+    box.setWindowTitle(QStringLiteral("Zeltrano Ajanda"));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setMinimumDuration(0);
+    box.setCancelButton(nullptr);
+    box.show();
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process] {
+        if (process.state() == QProcess::NotRunning)
+            loop.quit();
+    });
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    box.close();
+}
+
+} // namespace ajanda::gui

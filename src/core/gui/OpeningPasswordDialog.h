@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace ajanda::gui {
+
+class MaskedLineEdit;
+
+// "Zeltrano - Ajanda": asks the opening password at start-up. A wrong entry
+// warns, clears the box and waits for the next try, without a limit;
+// "İ&ptal" (or closing the dialog) rejects it, which ends the program.
+class OpeningPasswordDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit OpeningPasswordDialog(QWidget* parent = nullptr);
+
+    MaskedLineEdit* passwordBox() const { return m_box; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+private:
+    void tryPassword();
+
+    MaskedLineEdit* m_box;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+};
+
+} // namespace ajanda::gui

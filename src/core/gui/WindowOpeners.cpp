@@ -1,0 +1,184 @@
+#include "core/gui/WindowOpeners.h"
+
+#include "core/Authority.h"
+#include "core/WindowRegistry.h"
+#include "core/gui/Effects.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+namespace ajanda::gui {
+
+using core::WindowRegistry;
+
+namespace {
+
+QHash<QString, WindowFactory>& factories()
+{
+    static QHash<QString, WindowFactory> f;
+    return f;
+}
+std::function<void(QWidget*)>& host()
+{
+    static std::function<void(QWidget*)> h;
+    return h;
+}
+std::function<void(int)>& barHook()
+{
+    static std::function<void(int)> h;
+    return h;
+}
+QPointer<QWidget>& frame()
+{
+    static QPointer<QWidget> f;
+    return f;
+}
+
+QWidget* frameOf(QWidget* w)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        return sub;
+    return w;
+}
+
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void registerWindowFactory(const QString& windowName, WindowFactory factory)
+{
+    factories().insert(windowName, std::move(factory));
+}
+
+bool hasWindowFactory(const QString& windowName) { return factories().contains(windowName); }
+
+void setFrameHost(std::function<void(QWidget*)> h) { host() = std::move(h); }
+void setBarButtonHook(std::function<void(int)> hook) { barHook() = std::move(hook); }
+void setMainFrame(QWidget* f) { frame() = f; }
+QWidget* mainFrame() { return frame().data(); }
+
+QWidget* openWindowGuarded(const QString& flagKey, const QString& windowName, int barButton,
+                           const std::function<void(QWidget*)>& prepare)
+{
+    if (!core::authorizeWindow(flagKey, windowName))
+        return nullptr;
+    BusyCursor busy;
+    WindowRegistry& reg = WindowRegistry::instance();
+    auto* w = qobject_cast<QWidget*>(reg.window(windowName));
+    if (!w) {
+        const auto it = factories().constFind(windowName);
+        if (it == factories().constEnd() || !*it)
+            return nullptr;
+        w = (*it)();
+        if (!w)
+            return nullptr;
+        if (!reg.isOpen(windowName))
+            reg.opened(windowName, w); // a window that does not register itself
+        if (host())
+            host()(w);
+    }
+    QWidget* f = frameOf(w);
+    if (f->isMinimized())
+        f->showNormal();
+    else
+        f->show();
+    w->show();
+    if (prepare)
+        prepare(w);
+    w->update();
+    f->raise();
+    f->activateWindow();
+    w->setFocus();
+    if (barButton > 0 && barHook())
+        barHook()(barButton);
+    return w;
+}
+
+QWidget* openSettings()
+{
+    return openWindowGuarded(QStringLiteral("password"), QString::fromLatin1(WindowRegistry::Settings), 16);
+}
+QWidget* openReports()
+{
+    return openWindowGuarded(QStringLiteral("openfile1"), QString::fromLatin1(WindowRegistry::Reports), 7);
+}
+QWidget* openReminders()
+{
+    return openWindowGuarded(QStringLiteral("openfile5"), QString::fromLatin1(WindowRegistry::Reminders), 2);
+}
+QWidget* openAccounts()
+{
+    return openWindowGuarded(QStringLiteral("openfile3"), QString::fromLatin1(WindowRegistry::Accounts), 3);
+}
+QWidget* openCalendar() { return openWindowGuarded({}, QString::fromLatin1(WindowRegistry::Calendar), 10); }
+QWidget* openDialer(const QString& number)
+{
+    return openWindowGuarded({}, QString::fromLatin1(WindowRegistry::Dialer), 9, [number](QWidget*) {
+        if (!number.isEmpty())
+            WindowRegistry::instance().call(QString::fromLatin1(WindowRegistry::Dialer), "setNumber", {number});
+    });
+}
+QWidget* openTodayList() { return openWindowGuarded({}, QString::fromLatin1(WindowRegistry::TodayList), 0); }
+
+const QStringList& closingOrder()
+{
+    static const QStringList order = {
+        QString::fromLatin1(WindowRegistry::Stocks),        QString::fromLatin1(WindowRegistry::Rates),
+        QString::fromLatin1(WindowRegistry::AreaCodes),     QString::fromLatin1(WindowRegistry::Secret),
+        QString::fromLatin1(WindowRegistry::Reminders),     QString::fromLatin1(WindowRegistry::Calendar),
+        QString::fromLatin1(WindowRegistry::CashBox),       QString::fromLatin1(WindowRegistry::Calculator),
+        QString::fromLatin1(WindowRegistry::Accounts),      QString::fromLatin1(WindowRegistry::TodayList),
+        QStringLiteral("*"),
+        QString::fromLatin1(WindowRegistry::AddressBook),   QString::fromLatin1(WindowRegistry::Reports),
+        QString::fromLatin1(WindowRegistry::Settings),      QString::fromLatin1(WindowRegistry::About),
+        QString::fromLatin1(WindowRegistry::ReminderAlert), QString::fromLatin1(WindowRegistry::Authority),
+        QString::fromLatin1(WindowRegistry::Dialer),        QString::fromLatin1(WindowRegistry::UrlBank),
+    };
+    return order;
+}
+
+namespace {
+void closeNamed(const QString& name)
+{
+    WindowRegistry& reg = WindowRegistry::instance();
+    QObject* o = reg.window(name);
+    if (!o)
+        return;
+    if (auto* w = qobject_cast<QWidget*>(o)) {
+        QPointer<QWidget> guard(w);
+        frameOf(w)->close();
+        // A window that is gone or hidden is closed, whether or not it
+        // cleared its own flag.
+        if ((!guard || !guard->isVisible()) && reg.window(name) == o)
+            reg.closed(name);
+    } else {
+        reg.closed(name);
+    }
+}
+} // namespace
+
+void closeAllWindows()
+{
+    EffectSuppressor noEffects;
+    WindowRegistry& reg = WindowRegistry::instance();
+    for (const QString& name : closingOrder()) {
+        if (name != QLatin1String("*")) {
+            closeNamed(name);
+            continue;
+        }
+        QStringList others = reg.openNames();
+        others.sort();
+        for (const QString& other : others)
+            if (!closingOrder().contains(other))
+                closeNamed(other);
+    }
+}
+
+} // namespace ajanda::gui
