@@ -1,0 +1,444 @@
+// The main program's start-up against temporary agendas: the error table,
+// the passwords, the newajfile refusal, the version check with a fake
+// schema updater, and the single-instance rule across processes.
+#include "core/AppState.h"
+#include "core/Messenger.h"
+#include "core/Passwords.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "core/schema/AgendaSchema.h"
+#include "engine/Database.h"
+#include "engine/Maintenance.h"
+#include "support/TestKit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <cstdlib>
+#include <optional>
+
+using namespace ajanda;
+using namespace ajanda::core;
+using ajanda::testkit::TestHome;
+
+namespace {
+
+// What the fake updater does: "ok" finishes properly, "fail" ends with
+// status 3, "crash" aborts, "nolock" ends with 0 without the hand-shake.
+int fakeVertup(const QString& mode, int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Settings s;
+    QFile note(QString::fromLocal8Bit(qgetenv("AJANDA_HOME")) + QStringLiteral("/vertup-ran.txt"));
+    if (note.open(QIODevice::WriteOnly))
+        note.write((s.value(QStringLiteral("lock"), QStringLiteral("lock")) + QLatin1Char('|') +
+                    s.value(QStringLiteral("lock"), QStringLiteral("databasename")) + QLatin1Char('|') +
+                    s.value(QStringLiteral("lockUP4"), QStringLiteral("lockUP4")) + QLatin1Char('|') +
+                    QString::number(s.containsSection(QStringLiteral("update"))))
+                       .toUtf8());
+    note.close();
+    if (mode == QLatin1String("crash"))
+        std::abort();
+    if (mode == QLatin1String("fail"))
+        return 3;
+    if (mode == QLatin1String("ok"))
+        s.setValue(QStringLiteral("lock"), QStringLiteral("lock"), QStringLiteral("1"));
+    return 0;
+}
+
+// Holds the single-instance lock until its standard input closes.
+int holdInstance(const QString& folder, const QString& key, int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    SingleInstance inst(QStringLiteral("ajanda"), key, folder);
+    if (!inst.tryLock())
+        return 2;
+    fputs("ready\n", stdout);
+    fflush(stdout);
+    char buf[16];
+    while (fgets(buf, sizeof buf, stdin)) {
+    }
+    return 0;
+}
+
+class FakeUi : public StartupUi {
+public:
+    QStringList typed;          // entries for the opening-password dialog
+    int passwordAsked = 0;
+    int passwordTries = 0;
+    int mainShown = 0, trayLoaded = 0, todayShown = 0, startSounds = 0, splashShown = 0, splashClosed = 0;
+    bool mainShownBeforeRefusal = false;
+
+    void showSplash() override { ++splashShown; }
+    void closeSplash() override { ++splashClosed; }
+    bool askOpeningPassword() override
+    {
+        ++passwordAsked;
+        while (!typed.isEmpty()) {
+            ++passwordTries;
+            if (acceptOpeningPassword(typed.takeFirst()))
+                return true;
+        }
+        return false; // İptal
+    }
+    void showMainWindow() override { ++mainShown; }
+    void loadMainWindowInTray() override { ++trayLoaded; }
+    void showTodayList() override { ++todayShown; }
+    void playStartSound() override { ++startSounds; }
+};
+
+QByteArray fileBytes(const QString& path) { return testkit::readFile(path); }
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    std::optional<TestHome> home;
+    RecordingMessenger* rec = nullptr;
+    FakeUi ui;
+
+    QString agenda() const { return home->appDir() + QStringLiteral("ajanda.mdb"); }
+    QString binDir() const { return home->path(QStringLiteral("bin/")); }
+
+    void makeAgenda() { schema::createAgenda(agenda()); }
+
+    void setOpt(const QString& field, const QVariant& value)
+    {
+        db::Database d = db::Database::open(agenda());
+        d.execute(QStringLiteral("UPDATE OPT SET %1 = ?").arg(field), {value});
+    }
+
+    QVariant optValue(const QString& field)
+    {
+        db::Database d = db::Database::open(agenda());
+        if (!d.hasField(QStringLiteral("OPT"), field))
+            return QStringLiteral("<missing>");
+        return d.scalar(QStringLiteral("SELECT %1 FROM OPT").arg(field));
+    }
+
+    void writeFakeVertup(const QString& mode)
+    {
+        QDir().mkpath(binDir());
+        const QString script = binDir() + QStringLiteral("vertup");
+        QVERIFY(testkit::writeFile(script, "#!/bin/sh\nexec \"" + QCoreApplication::applicationFilePath().toUtf8() +
+                                               "\" --fake-vertup " + mode.toUtf8() + "\n"));
+        QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    }
+
+    Startup::Outcome start(Startup& s)
+    {
+        s.setProgramDir(binDir());
+        s.setInstanceLockFolder(home->path(QStringLiteral("run")));
+        return s.run();
+    }
+
+    QString messageTexts() const
+    {
+        QStringList out;
+        for (const auto& e : rec->messages())
+            out << e.text;
+        return out.join(QStringLiteral(" / "));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        home.emplace();
+        QDir().mkpath(home->path(QStringLiteral("run")));
+        QDir().mkpath(binDir());
+        resetAppState();
+        auto r = std::make_unique<RecordingMessenger>();
+        rec = r.get();
+        setMessenger(std::move(r));
+        ui = FakeUi{};
+    }
+
+    void cleanup()
+    {
+        resetAppState();
+        home.reset();
+    }
+
+    void startsOnTheStandardAgenda()
+    {
+        // A fresh machine: the data folder is seeded from the shipped files.
+        Startup s(ui);
+        QCOMPARE(start(s), Startup::Outcome::Running);
+        QVERIFY(app().jetDatabase.isOpen());
+        QCOMPARE(app().databasePath, agenda());
+        QCOMPARE(app().agendaPath, agenda());
+        QCOMPARE(app().dateSeparator, QStringLiteral("."));
+        QCOMPARE(app().dateFormat, QStringLiteral("dd.mm.yyyy"));
+        QCOMPARE(ui.passwordAsked, 0);
+        QCOMPARE(ui.mainShown, 1);
+        QCOMPARE(ui.startSounds, 1);
+        QCOMPARE(ui.splashShown, 1);
+        QVERIFY(ui.splashClosed >= 1);
+        QVERIFY(rec->messages().isEmpty());
+        Settings set;
+        QCOMPARE(set.value(QStringLiteral("curdir"), QStringLiteral("curdir")), binDir());
+        for (const char* key : {"update", "update2", "update5", "update8"})
+            QCOMPARE(set.value(QStringLiteral("update"), QString::fromLatin1(key)), QStringLiteral("1"));
+        // The agenda stays locked against the companion programs while we run.
+        QVERIFY(QFile::exists(db::FileLock::lockPathFor(agenda())));
+        s.release();
+        QVERIFY(!QFile::exists(db::FileLock::lockPathFor(agenda())));
+    }
+
+    void badAgendaEndsCleanly_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // empty: no file at all
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QByteArray() << Startup::notFoundText();
+        QTest::newRow("damaged") << QByteArray(4096, '\x5a') << Startup::damagedText();
+        QTest::newRow("text file") << QByteArray("Bu bir ajanda değil\n") << Startup::damagedText();
+    }
+    void badAgendaEndsCleanly()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, message);
+        // Nothing shipped to seed from, so a missing file stays missing.
+        testkit::ScopedEnv share("AJANDA_SHARE_DIR", home->path(QStringLiteral("empty-share")));
+        if (!contents.isEmpty())
+            QVERIFY(testkit::writeFile(agenda(), contents));
+        Startup s(ui);
+        QCOMPARE(start(s), Startup::Outcome::Ended);
+        QCOMPARE(rec->messages().size(), 1);
+        QCOMPARE(rec->messages().at(0).text, message);
+        QCOMPARE(rec->messages().at(0).title, QStringLiteral("Zeltrano Ajanda"));
+        QCOMPARE(rec->messages().at(0).style, 16);
+        QCOMPARE(ui.mainShown, 0);
+        QCOMPARE(ui.passwordAsked, 0);
+        QVERIFY(!app().jetDatabase.isOpen());
+        QCOMPARE(QFile::exists(agenda()), !contents.isEmpty());
+        if (!contents.isEmpty())
+            QCOMPARE(fileBytes(agenda()), contents);
+        const QStringList left = QDir(home->appDir()).entryList(QDir::Files);
+        QCOMPARE(left, contents.isEmpty() ? QStringList() : QStringList{QStringLiteral("ajanda.mdb")});
+    }
+
+    void foreignDatabaseIsRefused()
+    {
+        {
+            db::Database d = db::Database::create(agenda());
+            d.execute(QStringLiteral("CREATE TABLE musteri (ad TEXT)"));
+        }
+        const QByteArray before = fileBytes(agenda());
+        Startup s(ui);
+        QCOMPARE(start(s), Startup::Outcome::Ended);
+        QCOMPARE(rec->lastText(), Startup::damagedText());
+        QCOMPARE(fileBytes(agenda()), before);
+        QCOMPARE(ui.mainShown, 0);
+    }
+
+    void readOnlyMarkIsCleared()
+    {
+        makeAgenda();
+        QFile::setPermissions(agenda(), QFile::ReadOwner | QFile::ReadGroup);
+        Startup s(ui);
+        QCOMPARE(start(s), Startup::Outcome::Running);
+        QVERIFY(QFile::permissions(agenda()) & QFile::WriteOwner);
+    }
+
+    void openingPassword_data()
+    {
+        QTest::addColumn<QVariant>("stored"); // OP1 as found in the file
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("tries");
+        QTest::addColumn<QString>("rightOne"); // the password OP1 must now verify
+
+        QTest::newRow("no password") << QVariant() << QStringList{} << true << 0 << 0 << QString();
+        QTest::newRow("digest, right") << QVariant(hashPassword(QStringLiteral("gizli"))) << QStringList{"gizli"}
+                                       << true << 1 << 1 << "gizli";
+        QTest::newRow("digest, wrong then right")
+            << QVariant(hashPassword(QStringLiteral("gizli"))) << QStringList{"GİZLİ", "gizl", "", "gizli"} << true
+            << 1 << 4 << "gizli";
+        QTest::newRow("older plain value, upgraded")
+            << QVariant(QStringLiteral("abc12")) << QStringList{"abc", "abc12"} << true << 1 << 2 << "abc12";
+        QTest::newRow("empty text still asks") << QVariant(QString(QLatin1String(""))) << QStringList{""} << true << 1
+                                               << 1 << "";
+        QTest::newRow("wrong, then İptal") << QVariant(QStringLiteral("abc12")) << QStringList{"x", "y", "z"} << false
+                                           << 1 << 3 << "abc12";
+    }
+    void openingPassword()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, runs);
+        QFETCH(int, asked);
+        QFETCH(int, tries);
+        QFETCH(QString, rightOne);
+        makeAgenda();
+        setOpt(QStringLiteral("OP1"), stored);
+        ui.typed = typed;
+        Startup s(ui);
+        QCOMPARE(start(s), runs ? Startup::Outcome::Running : Startup::Outcome::Ended);
+        QCOMPARE(ui.passwordAsked, asked);
+        QCOMPARE(ui.passwordTries, tries);
+        QCOMPARE(ui.mainShown, runs ? 1 : 0);
+        s.release();
+        const QVariant now = optValue(QStringLiteral("OP1"));
+        if (stored.isNull()) {
+            QVERIFY(now.isNull());
+            return;
+        }
+        QVERIFY(checkPassword(now.toString(), rightOne));
+        // A successful entry leaves a digest; a refused start changes nothing.
+        QCOMPARE(isPasswordDigest(now.toString()), runs);
+        if (!runs)
+            QCOMPARE(now, stored);
+    }
+
+    void newAgendaFileIsRefusedAfterTheWindowShows()
+    {
+        makeAgenda();
+        setOpt(QStringLiteral("newajfile"), QStringLiteral("X"));
+        Startup s(ui);
+        QCOMPARE(start(s), Startup::Outcome::Ended);
+        QCOMPARE(ui.mainShown, 1);
+        QCOMPARE(ui.startSounds, 0);
+        QCOMPARE(rec->lastText(), QStringLiteral("Bu veritabanı dosyasını başlangıçta açma yetkiniz yok..."));
+        QCOMPARE(rec->messages().last().style, 16);
+        QVERIFY(!app().jetDatabase.isOpen());
+    }
+
+    void firstWindows_data()
+    {
+        QTest::addColumn<bool>("reminder");
+        QTest::addColumn<QString>("reminderform");
+        QTest::addColumn<QString>("systemtray");
+        QTest::addColumn<int>("main");
+        QTest::addColumn<int>("today");
+        QTest::addColumn<int>("tray");
+        QTest::newRow("reminders, form on") << true << "1" << "0" << 1 << 1 << 0;
+        QTest::newRow("reminders, form off") << true << "0" << "0" << 1 << 0 << 0;
+        QTest::newRow("no reminders") << false << "1" << "0" << 1 << 0 << 0;
+        QTest::newRow("tray") << true << "1" << "1" << 0 << 0 << 1;
+    }
+    void firstWindows()
+    {
+        QFETCH(bool, reminder);
+        QFETCH(QString, reminderform);
+        QFETCH(QString, systemtray);
+        QFETCH(int, main);
+        QFETCH(int, today);
+        QFETCH(int, tray);
+        makeAgenda();
+        {
+            db::Database d = db::Database::open(agenda());
+            d.execute(QStringLiteral("DELETE FROM unutma"));
+            if (reminder)
+                d.execute(QStringLiteral("INSERT INTO unutma (tarih, saat, notlar, kategori) VALUES (?, '10:00', ?, 1)"),
+                          {QDate(2001, 3, 15), QStringLiteral("Toplantı")});
+        }
+        Settings set;
+        set.setValue(QStringLiteral("reminder"), QStringLiteral("reminderform"), reminderform);
+        set.setValue(QStringLiteral("systemtray"), QStringLiteral("systemtray"), systemtray);
+        Startup s(ui);
+        QCOMPARE(start(s), Startup::Outcome::Running);
+        QCOMPARE(ui.mainShown, main);
+        QCOMPARE(ui.todayShown, today);
+        QCOMPARE(ui.trayLoaded, tray);
+    }
+
+    void schemaUpdate_data()
+    {
+        QTest::addColumn<QString>("mode"); // empty: no updater at all
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<QString>("messageStart");
+        QTest::newRow("succeeds") << "ok" << true << QString();
+        QTest::newRow("fails") << "fail" << false << "3 ";
+        QTest::newRow("crashes") << "crash" << false << "3000 ";
+        QTest::newRow("ends without the hand-shake") << "nolock" << false << "3000 ";
+        QTest::newRow("missing") << QString() << false
+                                 << "Zeltrano Ajanda sistem programı (vertup.exe) bulunamadı...";
+    }
+    void schemaUpdate()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, runs);
+        QFETCH(QString, messageStart);
+        makeAgenda();
+        {
+            db::Database d = db::Database::open(agenda());
+            d.dropField(QStringLiteral("OPT"), QStringLiteral("VER4"));
+        }
+        if (!mode.isEmpty())
+            writeFakeVertup(mode);
+        Settings set;
+        set.setValue(QStringLiteral("update"), QStringLiteral("update3"), QStringLiteral("1"));
+
+        Startup s(ui);
+        QCOMPARE(start(s), runs ? Startup::Outcome::Running : Startup::Outcome::Ended);
+        s.release();
+
+        if (!mode.isEmpty()) {
+            // The updater saw the hand-shake: lock "0", our agenda, lockUP4
+            // "1" and no update flags left.
+            QCOMPARE(QString::fromUtf8(testkit::readFile(home->appDir() + QStringLiteral("vertup-ran.txt"))),
+                     QStringLiteral("0|") + agenda() + QStringLiteral("|1|0"));
+        }
+        QVERIFY(!set.containsSection(QStringLiteral("lockUP4")));
+        if (runs) {
+            QCOMPARE(optValue(QStringLiteral("VER4")).toString(), QStringLiteral("6"));
+            QVERIFY(!set.containsSection(QStringLiteral("lock")));
+            QVERIFY(rec->messages().isEmpty());
+            QCOMPARE(ui.mainShown, 1);
+        } else {
+            // Never marked current when the update did not succeed.
+            QCOMPARE(optValue(QStringLiteral("VER4")).toString(), QStringLiteral("<missing>"));
+            QCOMPARE(set.value(QStringLiteral("lock"), QStringLiteral("lock")), QStringLiteral("1"));
+            QCOMPARE(rec->messages().size(), 1);
+            QVERIFY2(rec->lastText().startsWith(messageStart), qPrintable(rec->lastText()));
+            QCOMPARE(ui.mainShown, 0);
+        }
+    }
+
+    void secondInstanceIsRefused()
+    {
+        makeAgenda();
+        const QByteArray before = fileBytes(agenda());
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--hold-instance"), home->path(QStringLiteral("run")), home->appDir()});
+        QVERIFY(other.waitForStarted());
+        QVERIFY(other.waitForReadyRead());
+        QCOMPARE(other.readLine().trimmed(), QByteArray("ready"));
+
+        Startup s(ui);
+        QCOMPARE(start(s), Startup::Outcome::Ended);
+        QCOMPARE(rec->messages().size(), 1);
+        QCOMPARE(rec->lastText(), QStringLiteral("Programın bir kopyası zaten çalışıyor.."));
+        QCOMPARE(rec->messages().at(0).title, QStringLiteral("Zeltrano Ajanda"));
+        QVERIFY(!app().jetDatabase.isOpen());
+        QCOMPARE(ui.splashShown, 0);
+        QCOMPARE(fileBytes(agenda()), before);
+        QVERIFY(!QFile::exists(db::FileLock::lockPathFor(agenda())));
+
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished());
+        // Once the first copy has ended, the program starts.
+        rec->clear();
+        Startup again(ui);
+        QCOMPARE(start(again), Startup::Outcome::Running);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--fake-vertup") == 0)
+        return fakeVertup(QString::fromLocal8Bit(argv[2]), argc, argv);
+    if (argc >= 4 && qstrcmp(argv[1], "--hold-instance") == 0)
+        return holdInstance(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), argc, argv);
+    QCoreApplication app(argc, argv);
+    TestStartup t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_startup.moc"
