@@ -334,7 +334,9 @@ void RatesWindow::buildUi()
                        static_cast<QWidget*>(m_list)})
         chain(w);
 
-    resize(7560 / 15 + 200, 6450 / 15 + 60); // the classic size, widened for today's fonts
+    // The classic 7560 x 6450 twips (504 x 430 pixels) leave no room for the
+    // list with today's fonts: the layout decides, starting from this size.
+    resize(720, 640);
 }
 
 // ---------------------------------------------------------------- showing rows
