@@ -361,15 +361,15 @@ CrossRates crossRates(const RateValues& v)
         out.usdMissing = true;
         return out;
     }
-    struct Spec { const char* label; int num; int den; };
-    static const Spec specs[] = {
+    struct Line { const char* label; int num; int den; };
+    static const Line table[] = {
         {"USD / DM :", USD, DM},    {"STRL / USD :", STRL, USD}, {"USD / JPY :", USD, JPY},
         {"USD / FFR :", USD, FFR},  {"USD / SFR :", USD, SFR},   {"USD / AD :", USD, AD},
         {"USD / HFL :", USD, HFL},  {"USD / DK :", USD, DK},     {"USD / KD :", USD, KD},
         {"USD / ASL :", USD, ASL},  {"USD / İL :", USD, IL},     {"USD / BFR :", USD, BFR},
         {"Altın / USD :", HAS, USD}, {"Altın / DM :", HAS, DM},  {"ECU / USD :", ECU, USD},
     };
-    for (const Spec& s : specs) {
+    for (const Line& s : table) {
         const auto& a = v[size_t(s.num)];
         const auto& b = v[size_t(s.den)];
         const QString value = present(a) && present(b) ? formatCross(*a / *b) : QStringLiteral("eksik bilgi");
