@@ -1,0 +1,1224 @@
+#include "core/gui/mainwindow/MainWindow.h"
+
+#include "core/Clock.h"
+#include "core/Formats.h"
+#include "core/Messenger.h"
+#include "core/Paths.h"
+#include "core/Settings.h"
+#include "core/WindowRegistry.h"
+#include "core/gui/assistant/AssistantCharacter.h"
+#include "core/gui/assistant/AssistantMessenger.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTextStream>
+#include <QToolBox>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace ajanda::gui {
+
+namespace {
+
+QIcon themeIcon(const QString& name)
+{
+    if (name.startsWith(QLatin1Char(':')) || name.endsWith(QLatin1String(".svg"))) {
+        const QString file = core::Paths::sharedDir() + QStringLiteral("icons/") + name;
+        return QFileInfo::exists(file) ? QIcon(file) : QIcon();
+    }
+    return QIcon::fromTheme(name);
+}
+
+// Window name (WindowRegistry) -> standard bar button key.
+const QHash<QString, QString>& buttonOfWindow()
+{
+    static const QHash<QString, QString> map{
+        {QStringLiteral("adres"), QStringLiteral("Adres")},
+        {QStringLiteral("hatirlat"), QStringLiteral("unutma")},
+        {QStringLiteral("hesaplar"), QStringLiteral("masraflar")},
+        {QStringLiteral("stoklar"), QStringLiteral("doviz")},
+        {QStringLiteral("kasa"), QStringLiteral("kasa")},
+        {QStringLiteral("kurlar"), QStringLiteral("fiyatlar")},
+        {QStringLiteral("raporlar"), QStringLiteral("raporlar")},
+        {QStringLiteral("hesapmakinesi"), QStringLiteral("hesapmakinesi")},
+        {QStringLiteral("telefon"), QStringLiteral("telefon")},
+        {QStringLiteral("takvim"), QStringLiteral("takvim")},
+        {QStringLiteral("gizli"), QStringLiteral("gizli")},
+        {QStringLiteral("urlbank"), QStringLiteral("webadres")},
+        {QStringLiteral("dunyasaatleri"), QStringLiteral("dsaat")},
+        {QStringLiteral("dosyalar"), QStringLiteral("dosyalar")},
+        {QStringLiteral("ayarlar"), QStringLiteral("ayarlar")},
+    };
+    return map;
+}
+
+struct ButtonDef {
+    const char* key;
+    const char* caption;
+    const char* tip;
+    const char* icon;
+    const char* command;
+};
+
+const ButtonDef kButtons[] = {
+    {"Adres", "Adres", "Adres Telefon ve kişisel bilgiler", "view-pim-contacts", "adres"},
+    {"unutma", "Hatırlat", "Hatırlatılacak işler, özel günler", "view-pim-tasks", "hatirlat"},
+    {"masraflar", "Hesaplar", "Gelirler,giderler ve diğer hesaplar", "view-financial-list", "hesaplarac"},
+    {"doviz", "Stoklar", "Dövizler ve diğer mal alışverişleri + stoklar", "view-currency-list", "stoklar"},
+    {"kasa", "Kasa", "Kasanızdaki nakit hareketleri (TL)", "view-financial-account-cash", "kasa"},
+    {"fiyatlar", "Kurlar", "Döviz ve altın kurları, borsa endeksi", "office-chart-line", "kurlar"},
+    {"raporlar", "Raporlar", "Ayrıntılı raporlar", "office-report", "raporlarac"},
+    {"hesapmakinesi", "Hesap m.", "Hesap makinesi", "accessories-calculator", "hesapmakinesi"},
+    {"telefon", "Telefon", "Telefon arama", "call-start", "telefon"},
+    {"takvim", "Takvim", "", "view-pim-calendar", "takvim"},
+    {"gizli", "Gizli", "Gizli bilgiler", "document-encrypt", "gizli"},
+    {"notlar", "Notlar", "Not defteri", "view-pim-notes", "notdefteri"},
+    {"webadres", "www", "", "internet-web-browser", "urlbank"},
+    {"dsaat", "Saat", "Dünya Saatleri", "preferences-system-time", "dunyasaatleri"},
+    {"dosyalar", "Dosyalar", "Ajanda aç, yeni ajanda, veri al", "document-open", "dosyalarac"},
+    {"ayarlar", "Ayarlar", "Program ", "configure", "ayarlar"},
+    {"yardim", "Yardım", "", "help-contents", "yardimkonulari"},
+    {"kapat", "Kapat", "Programı kapat", "application-exit", "kapat"},
+};
+
+struct GroupDef {
+    const char* key;
+    const char* caption;
+    int first, last; // item numbers
+};
+
+const GroupDef kGroups[] = {
+    {"kisisel", "Kişisel bilgiler", 1, 4},
+    {"CUSTOM", "Kişisel hesaplar", 5, 9},
+    {"OTHER", "Yardımcı araçlar", 10, 15},
+    {"PROGRAM", "Program", 16, 20},
+    {"ZELTRANO", "Zeltrano Yazılım", 21, 23},
+};
+
+struct ItemDef {
+    const char* caption;
+    const char* icon;
+    const char* command;
+};
+
+const ItemDef kItems[] = {
+    {"Adres Telefon ve kişisel bilgiler", "view-pim-contacts", "adres"},
+    {"Hatırlatılacak ve yapılacak işler", "view-pim-tasks", "hatirlat"},
+    {"Gizli bilgiler !!!", "document-encrypt", "gizli"},
+    {"Not defteri", "view-pim-notes", "notdefteri"},
+    {"Giderler, gelirler ve diğer hesaplar", "view-financial-list", "hesaplarac"},
+    {"Alışverişler ve stoklar", "view-currency-list", "stoklar"},
+    {"Kasa hareketleri", "view-financial-account-cash", "kasa"},
+    {"Kurlar", "office-chart-line", "kurlar"},
+    {"Hesap makinesi", "accessories-calculator", "hesapmakinesi"},
+    {"Raporlar", "office-report", "raporlarac"},
+    {"Telefon arama", "call-start", "telefon"},
+    {"İnternet adres bankası", "internet-web-browser", "urlbank"},
+    {"Takvim", "view-pim-calendar", "takvim"},
+    {"Dünya saatleri", "preferences-system-time", "dunyasaatleri"},
+    {"Loto", "applications-games", "loto"},
+    {"Dosyalama işlemleri", "document-open", "dosyalarac"},
+    {"Program ayarları", "configure", "ayarlar"},
+    {"Bilgilerimi yedekle", "document-save-all", "yedekle"},
+    {"Yardım", "help-contents", "yardimkonulari"},
+    {"Programı kapat", "application-exit", "kapat"},
+    {"Zeltrano Yazılım web sayfaları", "globe", "web"},
+    {"Zeltrano Yazılıma e-mail gönder", "mail-message-new", "mail"},
+    {"Zeltrano Yazılımı ara", "internet-telephony", "zeltranoara"},
+};
+
+QString stripMnemonic(QString text) { return text.remove(QLatin1Char('&')); }
+
+QString execQuote(const QString& path)
+{
+    QString out = path;
+    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    out.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    out.replace(QLatin1Char('`'), QLatin1String("\\`"));
+    out.replace(QLatin1Char('$'), QLatin1String("\\$"));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+bool writeDesktopFile(const QString& path, const QStringList& lines)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    QTextStream out(&f);
+    out << QStringLiteral("[Desktop Entry]\n");
+    for (const QString& l : lines)
+        out << l << '\n';
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return true;
+}
+
+bool lockLed(const char* which)
+{
+    const QDir leds(QStringLiteral("/sys/class/leds"));
+    const QStringList names = leds.entryList({QStringLiteral("*::") + QLatin1String(which)}, QDir::Dirs | QDir::System);
+    for (const QString& n : names) {
+        QFile f(leds.filePath(n) + QStringLiteral("/brightness"));
+        if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() != "0")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("breeze"));
+    setWindowTitle(QStringLiteral("Zeltrano - Ajanda 6.0"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
+    m_programDir = core::Paths::programDir();
+    m_openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+    m_quit = [] { QCoreApplication::exit(0); };
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->viewport()->installEventFilter(this);
+
+    defineCommands();
+    buildMenus();
+    buildSidePanel();
+    buildStatusBar();
+
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_side);
+    row->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { syncPressed(); });
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &MainWindow::onTick);
+    m_timer.start();
+
+    refreshEnabled();
+    applyViewSettings();
+    loadTips();
+    onTick();
+    qApp->installEventFilter(this); // CAPS and NUM where the LEDs cannot be read
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+}
+
+// ---------------------------------------------------------------- commands
+
+void MainWindow::defineCommands()
+{
+    auto open = [this](const QString& key, const QString& opener, const QString& animation = {}) {
+        m_commands.insert(key, Command{opener, {}, {}, {}, animation, {}});
+    };
+    auto page = [this](const QString& key, const QString& opener, const QString& proc, const QVariantList& args,
+                       const QString& animation = {}) {
+        m_commands.insert(key, Command{opener, opener, proc, args, animation, {}});
+    };
+    auto builtin = [this](const QString& key, std::function<void()> run) {
+        m_commands.insert(key, Command{{}, {}, {}, {}, {}, std::move(run)});
+    };
+    const QString sayfa = QStringLiteral("sayfasec");
+    page(QStringLiteral("yeniaj"), QStringLiteral("dosyalar"), sayfa, {0});
+    page(QStringLiteral("ajandaac"), QStringLiteral("dosyalar"), sayfa, {1});
+    page(QStringLiteral("verial"), QStringLiteral("dosyalar"), sayfa, {2});
+    open(QStringLiteral("dosyalarac"), QStringLiteral("dosyalar"));
+    open(QStringLiteral("adres"), QStringLiteral("adres"), QStringLiteral("Read"));
+    open(QStringLiteral("hatirlat"), QStringLiteral("hatirlat"));
+    open(QStringLiteral("bugun"), QStringLiteral("bugun"));
+    open(QStringLiteral("hesaplarac"), QStringLiteral("hesaplar"));
+    const char* pages[][2] = {{"giderler", "Agider"}, {"gelirler", "Agelir"}, {"cari", "Acari"},
+                              {"ceksenet", "Aceksenet"}, {"banka", "Abanka"}, {"kredi", "Akredi"}};
+    for (const auto& p : pages)
+        page(QLatin1String(p[0]), QStringLiteral("hesaplar"), QLatin1String(p[1]), {});
+    open(QStringLiteral("stoklar"), QStringLiteral("stoklar"));
+    open(QStringLiteral("birimanaliz"), QStringLiteral("birimanaliz"), QStringLiteral("Searching"));
+    open(QStringLiteral("gelirgideranaliz"), QStringLiteral("gelirgideranaliz"), QStringLiteral("Searching"));
+    open(QStringLiteral("kasa"), QStringLiteral("kasa"));
+    open(QStringLiteral("kurlar"), QStringLiteral("kurlar"));
+    open(QStringLiteral("raporlarac"), QStringLiteral("raporlar"), QStringLiteral("Searching"));
+    for (int i = 0; i <= 10; ++i)
+        page(QStringLiteral("rapor%1").arg(i), QStringLiteral("raporlar"), sayfa, {i}, QStringLiteral("Searching"));
+    open(QStringLiteral("hesapmakinesi"), QStringLiteral("hesapmakinesi"));
+    open(QStringLiteral("telefon"), QStringLiteral("telefon"));
+    page(QStringLiteral("zeltranoara"), QStringLiteral("telefon"), QStringLiteral("numarayaz"), {makerPhone()});
+    open(QStringLiteral("alankodlari"), QStringLiteral("alankodlari"));
+    open(QStringLiteral("dunyasaatleri"), QStringLiteral("dunyasaatleri"));
+    open(QStringLiteral("takvim"), QStringLiteral("takvim"));
+    open(QStringLiteral("gizli"), QStringLiteral("gizli"));
+    open(QStringLiteral("urlbank"), QStringLiteral("urlbank"));
+    open(QStringLiteral("ayarlar"), QStringLiteral("ayarlar"), QStringLiteral("Write"));
+    page(QStringLiteral("asistanayar"), QStringLiteral("ayarlar"), sayfa, {QStringLiteral("asistan")},
+         QStringLiteral("Write"));
+    open(QStringLiteral("yardimkonulari"), QStringLiteral("yardim"));
+    open(QStringLiteral("hakkinda"), QStringLiteral("hakkinda"));
+    const int topics[] = {9, 12, 7, 34};
+    for (int i = 0; i < 4; ++i) {
+        const int context = topics[i];
+        m_commands.insert(QStringLiteral("nenasil%1").arg(i + 1),
+                          Command{QStringLiteral("yardimkonusu"), {}, {}, {}, {}, [this, context] {
+                                      if (m_helpTopic)
+                                          m_helpTopic(context);
+                                  }});
+    }
+
+    builtin(QStringLiteral("kapat"), [this] {
+        if (m_openers.contains(QStringLiteral("kapat")))
+            m_openers.value(QStringLiteral("kapat"))();
+        else
+            close();
+    });
+    builtin(QStringLiteral("anamenu"), [this] { leaveTray(); });
+    builtin(QStringLiteral("iptal1"), [] {});
+    builtin(QStringLiteral("iptal2"), [] {});
+    builtin(QStringLiteral("masaustuhesap"), [this] { startDesktopCalculator(); });
+    builtin(QStringLiteral("notdefteri"), [this] { startNotepad(); });
+    builtin(QStringLiteral("loto"), [this] { startLotto(); });
+    builtin(QStringLiteral("yedekle"), [this] { startBackup(); });
+    for (int i = 0; i < 5; ++i)
+        builtin(QStringLiteral("kisayol%1").arg(i + 1), [this, i] { createShortcut(i); });
+    builtin(QStringLiteral("standart"), [this] {
+        playSound(QStringLiteral("baropen"));
+        showStandardBar(true);
+    });
+    builtin(QStringLiteral("kategorik"), [this] {
+        playSound(QStringLiteral("baropen"));
+        showStandardBar(false);
+    });
+    builtin(QStringLiteral("panel"), [this] {
+        playSound(QStringLiteral("baropen"));
+        setSidePanelHidden(!sidePanelHidden());
+    });
+    builtin(QStringLiteral("durum"), [this] {
+        playSound(QStringLiteral("baropen"));
+        setStatusBarHidden(!statusBar()->isHidden());
+    });
+    builtin(QStringLiteral("simge"), [this] {
+        for (QMdiSubWindow* w : m_mdi->subWindowList())
+            w->showMinimized();
+    });
+    builtin(QStringLiteral("goster"), [this] {
+        for (QMdiSubWindow* w : m_mdi->subWindowList())
+            w->showNormal();
+    });
+    builtin(QStringLiteral("kapatpencere"), [this] {
+        if (m_closeAll)
+            m_closeAll();
+        else
+            m_mdi->closeAllSubWindows();
+    });
+    builtin(QStringLiteral("duzenle"), [this] { m_mdi->cascadeSubWindows(); });
+    builtin(QStringLiteral("web"), [this] { m_openUrl(makerWeb()); });
+    builtin(QStringLiteral("mail"), [this] { m_openUrl(QStringLiteral("mailto:") + makerMail()); });
+    builtin(QStringLiteral("asistan"), [this] { toggleAssistant(); });
+}
+
+void MainWindow::setOpener(const QString& key, std::function<void()> opener)
+{
+    if (opener)
+        m_openers.insert(key, std::move(opener));
+    else
+        m_openers.remove(key);
+    refreshEnabled();
+}
+
+void MainWindow::setHelpTopicHook(std::function<void(int)> hook)
+{
+    m_helpTopic = std::move(hook);
+    setOpener(QStringLiteral("yardimkonusu"), m_helpTopic ? std::function<void()>([] {}) : std::function<void()>());
+}
+
+bool MainWindow::isCommandEnabled(const QString& command) const
+{
+    const auto it = m_commands.constFind(command);
+    if (it == m_commands.constEnd())
+        return false;
+    if (it->opener.isEmpty())
+        return true;
+    return m_openers.contains(it->opener);
+}
+
+void MainWindow::trigger(const QString& command)
+{
+    if (!isCommandEnabled(command))
+        return;
+    const Command c = m_commands.value(command);
+    if (c.run) {
+        c.run();
+    } else {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_openers.value(c.opener)();
+        if (!c.procedure.isEmpty())
+            core::WindowRegistry::instance().call(c.window, c.procedure.toLatin1().constData(), c.args);
+        if (core::WindowRegistry::instance().isOpen(c.opener))
+            pressButton(c.opener);
+        if (!c.animation.isEmpty())
+            say(c.animation, {});
+        QApplication::restoreOverrideCursor();
+    }
+    syncPressed();
+}
+
+void MainWindow::refreshEnabled()
+{
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
+        if (m_commands.contains(it.key()))
+            it.value()->setEnabled(isCommandEnabled(it.key()));
+    for (auto it = m_buttons.constBegin(); it != m_buttons.constEnd(); ++it)
+        it.value()->setEnabled(isCommandEnabled(m_buttonCommand.value(it.key())));
+    for (QListWidget* list : m_lists)
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            const bool on = isCommandEnabled(item->data(Qt::UserRole + 1).toString());
+            item->setFlags(on ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable) : Qt::NoItemFlags);
+        }
+    if (m_barGroup) {
+        const bool hidden = sidePanelHidden();
+        m_actions.value(QStringLiteral("standart"))->setEnabled(!hidden);
+        m_actions.value(QStringLiteral("kategorik"))->setEnabled(!hidden);
+    }
+}
+
+// ---------------------------------------------------------------- menus
+
+QAction* MainWindow::addEntry(QMenu* menu, const QString& key, const QString& text, const QString& icon,
+                              const QKeySequence& shortcut)
+{
+    auto* a = menu->addAction(themeIcon(icon), text);
+    a->setObjectName(key);
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    connect(a, &QAction::triggered, this, [this, key] { trigger(key); });
+    m_actions.insert(key, a);
+    return a;
+}
+
+void MainWindow::buildMenus()
+{
+    auto topMenu = [this](const QString& key, const QString& title) {
+        QMenu* m = menuBar()->addMenu(title);
+        m->setObjectName(key);
+        m_menus.insert(key, m);
+        return m;
+    };
+    // &Dosyalar
+    QMenu* files = topMenu(QStringLiteral("dosyalar"), QStringLiteral("&Dosyalar"));
+    addEntry(files, QStringLiteral("yeniaj"), QStringLiteral("&Yeni Ajanda"), QStringLiteral("document-new"),
+             QKeySequence(Qt::CTRL | Qt::Key_N));
+    addEntry(files, QStringLiteral("ajandaac"), QStringLiteral("Aja&nda Aç"), QStringLiteral("document-open"),
+             QKeySequence(Qt::CTRL | Qt::Key_O));
+    addEntry(files, QStringLiteral("verial"), QStringLiteral("&Veri Al"), QStringLiteral("document-import"),
+             QKeySequence(Qt::CTRL | Qt::Key_L));
+    files->addSeparator();
+    addEntry(files, QStringLiteral("adres"), QStringLiteral("&Adres Telefon"), QStringLiteral("view-pim-contacts"),
+             QKeySequence(Qt::CTRL | Qt::Key_A));
+    QMenu* reminders = files->addMenu(themeIcon(QStringLiteral("view-pim-tasks")), QStringLiteral("&Hatırlatılacak işler"));
+    reminders->setObjectName(QStringLiteral("hatirlatmenu"));
+    m_menus.insert(reminders->objectName(), reminders);
+    addEntry(reminders, QStringLiteral("hatirlat"), QStringLiteral("&Hatırlatılacak işler"),
+             QStringLiteral("view-pim-tasks"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    addEntry(reminders, QStringLiteral("bugun"), QStringLiteral("&Bugün yapılacak işler"),
+             QStringLiteral("view-calendar-day"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QMenu* accounts = files->addMenu(themeIcon(QStringLiteral("view-financial-list")), QStringLiteral("H&esaplar"));
+    accounts->setObjectName(QStringLiteral("hesaplarmenu"));
+    m_menus.insert(accounts->objectName(), accounts);
+    addEntry(accounts, QStringLiteral("giderler"), QStringLiteral("&Giderler"), QStringLiteral("taxes-finances"),
+             QKeySequence(Qt::CTRL | Qt::Key_G));
+    addEntry(accounts, QStringLiteral("gelirler"), QStringLiteral("G&elirler"), QStringLiteral("format-currency"));
+    addEntry(accounts, QStringLiteral("cari"), QStringLiteral("&Cari hesaplar"), QStringLiteral("view-pim-contacts"));
+    addEntry(accounts, QStringLiteral("ceksenet"), QStringLiteral("Çek &senet"), QStringLiteral("x-office-document"));
+    addEntry(accounts, QStringLiteral("banka"), QStringLiteral("&Banka hesapları"), QStringLiteral("view-bank"));
+    addEntry(accounts, QStringLiteral("kredi"), QStringLiteral("&Kredi kartları"), QStringLiteral("wallet-open"));
+    accounts->addSeparator();
+    addEntry(accounts, QStringLiteral("stoklar"), QStringLiteral("&Dövizler ve diğer stoklar"),
+             QStringLiteral("view-currency-list"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    accounts->addSeparator();
+    addEntry(accounts, QStringLiteral("birimanaliz"), QStringLiteral("Biri&m gelir-gider analizi"),
+             QStringLiteral("view-statistics"), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    addEntry(accounts, QStringLiteral("gelirgideranaliz"), QStringLiteral("Geli&r gider analizi"),
+             QStringLiteral("office-chart-line"), QKeySequence(Qt::SHIFT | Qt::Key_F4));
+    addEntry(files, QStringLiteral("kasa"), QStringLiteral("&Kasa"), QStringLiteral("view-financial-account-cash"),
+             QKeySequence(Qt::CTRL | Qt::Key_K));
+    addEntry(files, QStringLiteral("kurlar"), QStringLiteral("K&urlar"), QStringLiteral("office-chart-line"),
+             QKeySequence(Qt::CTRL | Qt::Key_U));
+    QMenu* reports = files->addMenu(themeIcon(QStringLiteral("office-report")), QStringLiteral("&Raporlar"));
+    reports->setObjectName(QStringLiteral("raporlarmenu"));
+    m_menus.insert(reports->objectName(), reports);
+    const char* reportNames[] = {"Adresler", "Giderler", "Gelirler", "Kasa", "Kurlar", "Stoklar", "Cari",
+                                 "Çek senet", "Bankalar", "Kredi kartları", "Hatırlatılacak işler"};
+    for (int i = 0; i <= 10; ++i)
+        addEntry(reports, QStringLiteral("rapor%1").arg(i), QString::fromUtf8(reportNames[i]),
+                 QStringLiteral("office-report"), i == 0 ? QKeySequence(Qt::CTRL | Qt::Key_R) : QKeySequence());
+    files->addSeparator();
+    addEntry(files, QStringLiteral("kapat"), QStringLiteral("Programı ka&pat"), QStringLiteral("application-exit"));
+    QAction* traySep = files->addSeparator();
+    traySep->setObjectName(QStringLiteral("traysep"));
+    m_actions.insert(QStringLiteral("traysep"), traySep);
+    addEntry(files, QStringLiteral("anamenu"), QStringLiteral("Ana menüyü göster"), QStringLiteral("go-home"));
+    addEntry(files, QStringLiteral("iptal1"), QStringLiteral("İptal"), QStringLiteral("dialog-cancel"));
+
+    // &Araçlar
+    QMenu* tools = topMenu(QStringLiteral("araclar"), QStringLiteral("&Araçlar"));
+    addEntry(tools, QStringLiteral("hesapmakinesi"), QStringLiteral("Hesap &makinesi"),
+             QStringLiteral("accessories-calculator"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    addEntry(tools, QStringLiteral("masaustuhesap"), QStringLiteral("Windows hesap makinesi"),
+             QStringLiteral("system-run"));
+    tools->addSeparator();
+    addEntry(tools, QStringLiteral("telefon"), QStringLiteral("&Telefon arama"), QStringLiteral("call-start"),
+             QKeySequence(Qt::CTRL | Qt::Key_T));
+    addEntry(tools, QStringLiteral("alankodlari"), QStringLiteral("T&elefon alan ve ülke kodları"),
+             QStringLiteral("internet-telephony"));
+    addEntry(tools, QStringLiteral("dunyasaatleri"), QStringLiteral("Dünya saatleri"),
+             QStringLiteral("preferences-system-time"));
+    addEntry(tools, QStringLiteral("takvim"), QStringLiteral("Tak&vim"), QStringLiteral("view-pim-calendar"));
+    addEntry(tools, QStringLiteral("gizli"), QStringLiteral("&Gizli bilgiler"), QStringLiteral("document-encrypt"));
+    addEntry(tools, QStringLiteral("notdefteri"), QStringLiteral("&Not defteri"), QStringLiteral("view-pim-notes"),
+             QKeySequence(Qt::CTRL | Qt::Key_D));
+    addEntry(tools, QStringLiteral("loto"), QStringLiteral("&Loto"), QStringLiteral("applications-games"));
+    addEntry(tools, QStringLiteral("urlbank"), QStringLiteral("İnternet adres bankası"),
+             QStringLiteral("internet-web-browser"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    tools->addSeparator();
+    addEntry(tools, QStringLiteral("ayarlar"), QStringLiteral("&Ayarlar"), QStringLiteral("configure"),
+             QKeySequence(Qt::CTRL | Qt::Key_F1));
+    addEntry(tools, QStringLiteral("yedekle"), QStringLiteral("&Bilgilerimi Yedekle..."),
+             QStringLiteral("document-save-all"));
+    QMenu* shortcuts = tools->addMenu(themeIcon(QStringLiteral("user-desktop")), QStringLiteral("&Kısayol oluştur"));
+    shortcuts->setObjectName(QStringLiteral("kisayolmenu"));
+    m_menus.insert(shortcuts->objectName(), shortcuts);
+    const char* shortcutNames[] = {"Zeltrano Ajanda-Masaüstüne", "Zeltrano Ajanda-Başlangıç klasörüne",
+                                   "Zeltrano Ajanda-Başlat menüsüne", "Zeltrano Ajanda Web kısayolu-Masaüstüne",
+                                   "Yedekleme Programı-Masaüstüne"};
+    const char* shortcutIcons[] = {"user-desktop", "system-run", "show-menu", "globe", "document-save-all"};
+    for (int i = 0; i < 5; ++i)
+        addEntry(shortcuts, QStringLiteral("kisayol%1").arg(i + 1), QString::fromUtf8(shortcutNames[i]),
+                 QLatin1String(shortcutIcons[i]));
+    addEntry(tools, QStringLiteral("iptal2"), QStringLiteral("İptal"), QStringLiteral("dialog-cancel"));
+
+    // &Görünüm
+    QMenu* view = topMenu(QStringLiteral("gorunum"), QStringLiteral("&Görünüm"));
+    m_barGroup = new QActionGroup(this);
+    QAction* std = addEntry(view, QStringLiteral("standart"), QStringLiteral("Standart araç çubuğu"),
+                            QStringLiteral("view-split-left-right"));
+    QAction* cat = addEntry(view, QStringLiteral("kategorik"), QStringLiteral("Kategorik araç çubuğu"),
+                            QStringLiteral("view-list-icons"));
+    for (QAction* a : {std, cat}) {
+        a->setCheckable(true);
+        m_barGroup->addAction(a);
+    }
+    view->addSeparator();
+    addEntry(view, QStringLiteral("panel"), QStringLiteral("Araç çubuğunu gizle/göster"), QStringLiteral("show-menu"));
+    addEntry(view, QStringLiteral("durum"), QStringLiteral("Durum çubuğunu gizle/göster"),
+             QStringLiteral("kt-show-statusbar"));
+
+    // &Pencere
+    QMenu* win = topMenu(QStringLiteral("pencere"), QStringLiteral("&Pencere"));
+    addEntry(win, QStringLiteral("simge"), QStringLiteral("Pencereleri simgeleştir"), QStringLiteral("window-minimize"));
+    addEntry(win, QStringLiteral("goster"), QStringLiteral("pencereleri göster"), QStringLiteral("window-restore"));
+    addEntry(win, QStringLiteral("kapatpencere"), QStringLiteral("Pencereleri kapat"), QStringLiteral("window-close"));
+    addEntry(win, QStringLiteral("duzenle"), QStringLiteral("Pencereleri düzenle"), QStringLiteral("window-duplicate"));
+    win->addSeparator();
+    QMenu* list = win->addMenu(themeIcon(QStringLiteral("view-list-details")), QStringLiteral("Açık Pencereler"));
+    list->setObjectName(QStringLiteral("acikpencereler"));
+    m_menus.insert(list->objectName(), list);
+    connect(list, &QMenu::aboutToShow, this, &MainWindow::fillWindowList);
+
+    // &Yardım
+    QMenu* help = topMenu(QStringLiteral("yardimmenu"), QStringLiteral("&Yardım"));
+    addEntry(help, QStringLiteral("yardimkonulari"), QStringLiteral("Yardım konuları                        F1"),
+             QStringLiteral("help-contents"));
+    QMenu* how = help->addMenu(themeIcon(QStringLiteral("help-hint")), QStringLiteral("Ne - Nasıl ???"));
+    how->setObjectName(QStringLiteral("nenasil"));
+    m_menus.insert(how->objectName(), how);
+    const char* topics[] = {"Programı kullanmaya başlarken ne yapmalıyım ???", "Kayıtları nasıl ararım - listelerim ???",
+                            "Bilgilerimi nasıl yedekleyebilirim ???",
+                            "Programı bilgisayarımdan nasıl kaldırabilirim ???"};
+    for (int i = 0; i < 4; ++i)
+        addEntry(how, QStringLiteral("nenasil%1").arg(i + 1), QString::fromUtf8(topics[i]),
+                 QStringLiteral("help-whatsthis"));
+    help->addSeparator();
+    addEntry(help, QStringLiteral("asistanayar"), QStringLiteral("Zeltrano asistanı"), QStringLiteral("zeltrano-asistan.svg"));
+    QMenu* net = help->addMenu(themeIcon(QStringLiteral("globe")), QStringLiteral("İnternet"));
+    net->setObjectName(QStringLiteral("internet"));
+    m_menus.insert(net->objectName(), net);
+    addEntry(net, QStringLiteral("web"), QStringLiteral("Zeltrano Yazılım web sayfaları"),
+             QStringLiteral("internet-web-browser"));
+    addEntry(net, QStringLiteral("mail"), QStringLiteral("Zeltrano Yazılım'a E-mail gönder"),
+             QStringLiteral("mail-message-new"));
+    help->addSeparator();
+    addEntry(help, QStringLiteral("hakkinda"), QStringLiteral("Program hakkında"), QStringLiteral("help-about"));
+
+    // F1 opens the help contents as the entry's text says, without a second
+    // shortcut column in the menu.
+    auto* f1 = new QAction(this);
+    f1->setShortcut(QKeySequence(Qt::Key_F1));
+    f1->setShortcutContext(Qt::ApplicationShortcut);
+    connect(f1, &QAction::triggered, this, [this] { trigger(QStringLiteral("yardimkonulari")); });
+    addAction(f1);
+
+    for (QMenu* m : m_menus)
+        giveMnemonics(m);
+    showTrayEntries(false);
+}
+
+// Entries written without a mnemonic get the first letter not yet taken in
+// their menu, so every command can be reached from the keyboard.
+void MainWindow::giveMnemonics(QMenu* menu)
+{
+    QSet<QChar> used;
+    for (QAction* a : menu->actions()) {
+        const QString t = a->text();
+        const int amp = t.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < t.size())
+            used.insert(t.at(amp + 1).toLower());
+    }
+    for (QAction* a : menu->actions()) {
+        QString t = a->text();
+        if (a->isSeparator() || t.contains(QLatin1Char('&')))
+            continue;
+        for (int i = 0; i < t.size(); ++i) {
+            if (!t.at(i).isLetter() || used.contains(t.at(i).toLower()))
+                continue;
+            used.insert(t.at(i).toLower());
+            t.insert(i, QLatin1Char('&'));
+            a->setText(t);
+            break;
+        }
+    }
+}
+
+void MainWindow::showTrayEntries(bool on)
+{
+    for (const char* key : {"traysep", "anamenu", "iptal1", "iptal2"})
+        if (QAction* a = m_actions.value(QLatin1String(key)))
+            a->setVisible(on);
+}
+
+void MainWindow::fillWindowList()
+{
+    QMenu* list = m_menus.value(QStringLiteral("acikpencereler"));
+    list->clear();
+    int n = 0;
+    for (QMdiSubWindow* w : m_mdi->subWindowList()) {
+        ++n;
+        QAction* a = list->addAction(QStringLiteral("&%1 %2").arg(n).arg(w->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(w == m_mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {
+            if (w) {
+                if (w->isMinimized())
+                    w->showNormal();
+                m_mdi->setActiveSubWindow(w);
+            }
+        });
+    }
+    if (n == 0)
+        list->addAction(QStringLiteral("(Açık pencere yok)"))->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- side panel
+
+void MainWindow::buildSidePanel()
+{
+    m_side = new QWidget(this);
+    m_side->setObjectName(QStringLiteral("sidePanel"));
+    auto* col = new QVBoxLayout(m_side);
+    col->setContentsMargins(2, 2, 2, 2);
+    col->setSpacing(2);
+    m_bars = new QStackedWidget(m_side);
+    m_bars->installEventFilter(this);
+
+    // Standard button bar.
+    auto* scroll = new QScrollArea(m_bars);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_buttonBar = new QWidget(scroll);
+    m_buttonBar->setObjectName(QStringLiteral("standartBar"));
+    m_buttonBar->installEventFilter(this);
+    auto* buttons = new QVBoxLayout(m_buttonBar);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(1);
+    for (const ButtonDef& b : kButtons) {
+        auto* tb = new QToolButton(m_buttonBar);
+        const QString key = QLatin1String(b.key);
+        tb->setObjectName(key);
+        tb->setText(QString::fromUtf8(b.caption));
+        tb->setToolTip(QString::fromUtf8(b.tip));
+        tb->setAccessibleName(QString::fromUtf8(b.caption));
+        tb->setAccessibleDescription(QString::fromUtf8(b.tip));
+        tb->setIcon(themeIcon(QLatin1String(b.icon)));
+        tb->setIconSize(QSize(24, 24));
+        tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        tb->setAutoRaise(true);
+        tb->setCheckable(true);
+        tb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        tb->installEventFilter(this);
+        const QString cmd = QLatin1String(b.command);
+        connect(tb, &QToolButton::clicked, this, [this, cmd] { trigger(cmd); });
+        buttons->addWidget(tb);
+        m_buttons.insert(key, tb);
+        m_buttonOrder << key;
+        m_buttonCommand.insert(key, cmd);
+    }
+    buttons->addStretch();
+    scroll->setWidget(m_buttonBar);
+    m_bars->addWidget(scroll);
+
+    // Categorical list bar.
+    m_listBar = new QToolBox(m_bars);
+    m_listBar->setObjectName(QStringLiteral("kategorikBar"));
+    m_listBar->installEventFilter(this);
+    for (const GroupDef& g : kGroups) {
+        auto* list = new QListWidget(m_listBar);
+        list->setObjectName(QLatin1String(g.key));
+        list->setViewMode(QListView::IconMode);
+        list->setFlow(QListView::TopToBottom);
+        list->setWrapping(false);
+        list->setMovement(QListView::Static);
+        list->setResizeMode(QListView::Adjust);
+        list->setIconSize(QSize(32, 32));
+        list->setWordWrap(true);
+        list->setGridSize(QSize(110, 76));
+        list->setFrameShape(QFrame::NoFrame);
+        list->viewport()->installEventFilter(this);
+        const int groupNo = int(&g - kGroups) + 1;
+        for (int n = g.first; n <= g.last; ++n) {
+            const ItemDef& d = kItems[n - 1];
+            auto* item = new QListWidgetItem(themeIcon(QLatin1String(d.icon)), QString::fromUtf8(d.caption), list);
+            item->setData(Qt::UserRole, QStringLiteral("%1Item%2").arg(groupNo).arg(n));
+            item->setData(Qt::UserRole + 1, QLatin1String(d.command));
+            item->setToolTip(item->text());
+            item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        }
+        connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            trigger(item->data(Qt::UserRole + 1).toString());
+            item->listWidget()->clearSelection();
+        });
+        m_listBar->addItem(list, QString::fromUtf8(g.caption));
+        m_lists << list;
+    }
+    connect(m_listBar, &QToolBox::currentChanged, this, [this] { playSound(QStringLiteral("baropen")); });
+    m_bars->addWidget(m_listBar);
+    col->addWidget(m_bars, 1);
+
+    // The small three-button bar.
+    auto* small = new QWidget(m_side);
+    small->setObjectName(QStringLiteral("kucukBar"));
+    auto* row = new QHBoxLayout(small);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    auto smallButton = [&](const QString& key, const QString& tip, const QString& icon) {
+        auto* tb = new QToolButton(small);
+        tb->setObjectName(key);
+        tb->setToolTip(tip);
+        tb->setAccessibleName(tip);
+        tb->setIcon(themeIcon(icon));
+        tb->setCheckable(true);
+        tb->setAutoRaise(true);
+        row->addWidget(tb);
+        return tb;
+    };
+    m_bak1 = smallButton(QStringLiteral("bak1"), QStringLiteral("Standart araç çubuğu"),
+                         QStringLiteral("view-split-left-right"));
+    m_bak2 = smallButton(QStringLiteral("bak2"), QStringLiteral("Kategorik araç çubuğu"), QStringLiteral("view-list-icons"));
+    m_assistantButton = smallButton(QStringLiteral("asistan"), QStringLiteral("Zeltrano Asistanı gizle/göster"),
+                                    QStringLiteral("zeltrano-asistan.svg"));
+    connect(m_bak1, &QToolButton::clicked, this, [this] { trigger(QStringLiteral("standart")); });
+    connect(m_bak2, &QToolButton::clicked, this, [this] { trigger(QStringLiteral("kategorik")); });
+    connect(m_assistantButton, &QToolButton::clicked, this, [this] { toggleAssistant(); });
+    row->addStretch();
+    col->addWidget(small);
+    m_side->setFixedWidth(120);
+}
+
+bool MainWindow::standardBarShown() const { return m_bars->currentIndex() == 0; }
+bool MainWindow::sidePanelHidden() const { return m_bars->isHidden(); }
+
+void MainWindow::showStandardBar(bool standard)
+{
+    m_bars->setCurrentIndex(standard ? 0 : 1);
+    m_actions.value(standard ? QStringLiteral("standart") : QStringLiteral("kategorik"))->setChecked(true);
+    m_bak1->setChecked(standard);
+    m_bak2->setChecked(!standard);
+    core::Settings().setValue(QStringLiteral("toolbar"), QStringLiteral("selected"),
+                              standard ? QStringLiteral("1") : QStringLiteral("2"));
+}
+
+void MainWindow::setSidePanelHidden(bool hidden)
+{
+    // The bars go; the small three-button bar stays to bring them back.
+    m_bars->setHidden(hidden);
+    m_side->setFixedWidth(hidden ? m_side->layout()->itemAt(1)->widget()->sizeHint().width() + 4 : 120);
+    core::Settings().setValue(QStringLiteral("efect"), QStringLiteral("toolbarvisible"),
+                              hidden ? QStringLiteral("1") : QStringLiteral("0"));
+    refreshEnabled();
+}
+
+void MainWindow::setStatusBarHidden(bool hidden)
+{
+    statusBar()->setHidden(hidden);
+    core::Settings().setValue(QStringLiteral("efect"), QStringLiteral("statusbarvisible"),
+                              hidden ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void MainWindow::applyViewSettings()
+{
+    const core::Settings s;
+    const bool standard = s.get(QStringLiteral("toolbar"), QStringLiteral("selected")) != QLatin1String("2")
+                          && s.value(QStringLiteral("toolbar"), QStringLiteral("selected"), QStringLiteral("1"))
+                                 == QLatin1String("1");
+    m_bars->setCurrentIndex(standard ? 0 : 1);
+    m_actions.value(standard ? QStringLiteral("standart") : QStringLiteral("kategorik"))->setChecked(true);
+    m_bak1->setChecked(standard);
+    m_bak2->setChecked(!standard);
+    const bool panelHidden = s.get(QStringLiteral("efect"), QStringLiteral("toolbarvisible")) == QLatin1String("1");
+    m_bars->setHidden(panelHidden);
+    m_side->setFixedWidth(panelHidden ? m_side->layout()->itemAt(1)->widget()->sizeHint().width() + 4 : 120);
+    statusBar()->setHidden(s.get(QStringLiteral("efect"), QStringLiteral("statusbarvisible")) == QLatin1String("1"));
+    refreshEnabled();
+}
+
+void MainWindow::pressButton(const QString& windowName)
+{
+    m_pressed = buttonOfWindow().value(windowName);
+    for (auto it = m_buttons.constBegin(); it != m_buttons.constEnd(); ++it)
+        it.value()->setChecked(it.key() == m_pressed && !m_pressed.isEmpty());
+}
+
+QString MainWindow::pressedButton() const { return m_pressed; }
+
+void MainWindow::syncPressed()
+{
+    QString name;
+    if (QMdiSubWindow* w = m_mdi->activeSubWindow())
+        if (QWidget* child = w->widget()) {
+            name = child->property("ajandaWindow").toString();
+            if (name.isEmpty())
+                name = child->objectName();
+        }
+    pressButton(name);
+}
+
+QMdiSubWindow* MainWindow::addChildWindow(QWidget* window, const QString& windowName)
+{
+    if (!windowName.isEmpty())
+        window->setProperty("ajandaWindow", windowName);
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    connect(window, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { syncPressed(); }); });
+    sub->show();
+    if (sub->isMinimized())
+        sub->showNormal();
+    m_mdi->setActiveSubWindow(sub);
+    syncPressed();
+    return sub;
+}
+
+// ---------------------------------------------------------------- status bar
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    bar->installEventFilter(this);
+    const QString texts[9] = {QStringLiteral("Zeltrano Ajanda 6.0"),
+                              makerWeb(),
+                              makerPhone(),
+                              QStringLiteral("ajanda.mdb"),
+                              QStringLiteral("CAPS"),
+                              QStringLiteral("NUM"),
+                              {},
+                              {},
+                              QStringLiteral("Yardım için F1 e basın...")};
+    for (int i = 0; i < 9; ++i) {
+        auto* l = new QLabel(texts[i], bar);
+        const QString key = QStringLiteral("key%1").arg(i + 1);
+        l->setObjectName(key);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setContentsMargins(4, 0, 4, 0);
+        l->installEventFilter(this);
+        bar->addWidget(l, i == 8 ? 1 : 0);
+        m_panels.insert(key, l);
+    }
+    m_panels.value(QStringLiteral("key4"))->setToolTip(QStringLiteral("Açık olan ajanda"));
+}
+
+void MainWindow::setAgendaName(const QString& name) { m_panels.value(QStringLiteral("key4"))->setText(name); }
+
+void MainWindow::updateLocks()
+{
+    const bool caps = m_capsFromKeys ? m_capsOn : lockLed("capslock");
+    m_panels.value(QStringLiteral("key5"))->setEnabled(caps);
+    m_panels.value(QStringLiteral("key6"))->setEnabled(lockLed("numlock"));
+}
+
+void MainWindow::onTick()
+{
+    m_panels.value(QStringLiteral("key7"))->setText(core::formatDate(core::Clock::today()));
+    m_panels.value(QStringLiteral("key8"))->setText(core::Clock::time().toString(QStringLiteral("HH:mm:ss")));
+    updateLocks();
+    Q_EMIT tick();
+}
+
+// ---------------------------------------------------------------- events
+
+void MainWindow::popup(QMenu* menu, const QPoint& pos)
+{
+    if (m_popupOpen || !menu)
+        return;
+    m_popupOpen = true;
+    menu->exec(pos);
+    m_popupOpen = false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ContextMenu: {
+        auto* ce = static_cast<QContextMenuEvent*>(event);
+        if (watched == m_mdi->viewport() || watched == statusBar() || m_panels.values().contains(watched)) {
+            popup(m_menus.value(QStringLiteral("araclar")), ce->globalPos());
+            return true;
+        }
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && (w == m_bars || m_bars->isAncestorOf(w))) {
+            popup(m_menus.value(QStringLiteral("gorunum")), ce->globalPos());
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick: {
+        static const QHash<QString, QString> panelCommand{{QStringLiteral("key2"), QStringLiteral("web")},
+                                                          {QStringLiteral("key3"), QStringLiteral("zeltranoara")},
+                                                          {QStringLiteral("key4"), QStringLiteral("yeniaj")},
+                                                          {QStringLiteral("key7"), QStringLiteral("bugun")},
+                                                          {QStringLiteral("key8"), QStringLiteral("hatirlat")}};
+        if (auto* l = qobject_cast<QLabel*>(watched); l && m_panels.value(l->objectName()) == l) {
+            const QString cmd = panelCommand.value(l->objectName());
+            if (!cmd.isEmpty())
+                trigger(cmd);
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_CapsLock && !QFileInfo::exists(QStringLiteral("/sys/class/leds"))) {
+            m_capsFromKeys = true;
+            m_capsOn = !m_capsOn;
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized()) {
+        if (AssistantMessenger* a = AssistantMessenger::current())
+            a->hideAssistant();
+        if (core::Settings().get(QStringLiteral("systemtray"), QStringLiteral("systemtray")) == QLatin1String("1"))
+            QTimer::singleShot(0, this, [this] { setTrayMode(true); });
+    } else if (isMaximized() && m_activated && !m_trayMode) {
+        say(QStringLiteral("Congratulate_2"), {});
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_activated)
+        return;
+    m_activated = true;
+    applyViewSettings();
+    connectAssistant();
+}
+
+// ---------------------------------------------------------------- tray
+
+void MainWindow::setTrayMode(bool on)
+{
+    if (on == m_trayMode)
+        return;
+    if (on) {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            return; // no tray: minimising stays ordinary
+        if (!m_tray) {
+            m_tray = new QSystemTrayIcon(windowIcon(), this);
+            m_tray->setToolTip(QStringLiteral("Zeltrano Ajanda 6.0"));
+            connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+                if (r == QSystemTrayIcon::Trigger)
+                    popup(m_menus.value(QStringLiteral("dosyalar")), QCursor::pos());
+                else if (r == QSystemTrayIcon::Context)
+                    popup(m_menus.value(QStringLiteral("araclar")), QCursor::pos());
+            });
+        }
+        m_trayMode = true;
+        m_tray->show();
+        if (AssistantMessenger* a = AssistantMessenger::current())
+            a->hideAssistant();
+        showTrayEntries(true);
+        hide();
+        setWindowState(Qt::WindowMaximized); // comes back maximised
+    } else {
+        m_trayMode = false;
+        if (m_tray)
+            m_tray->hide();
+        showTrayEntries(false);
+        showMaximized();
+    }
+}
+
+void MainWindow::leaveTray()
+{
+    setTrayMode(false);
+    say(QStringLiteral("Congratulate_2"), {});
+}
+
+// ---------------------------------------------------------------- helpers
+
+void MainWindow::say(const QString& animation, const QString& text, const QString& style, const QString& title)
+{
+    core::PelkYardimci(animation, text, style, title);
+}
+
+void MainWindow::playSound(const QString& name)
+{
+    if (m_sound)
+        m_sound(name);
+}
+
+void MainWindow::setProgramDir(const QString& dir) { m_programDir = core::Paths::withSlash(dir); }
+
+QString MainWindow::makerWeb()
+{
+    return core::Settings().value(QStringLiteral("zeltrano"), QStringLiteral("web"),
+                                  QStringLiteral("http://www.zeltrano.com.tr"));
+}
+
+QString MainWindow::makerMail()
+{
+    return core::Settings().value(QStringLiteral("zeltrano"), QStringLiteral("mail"),
+                                  QStringLiteral("destek@zeltrano.com.tr"));
+}
+
+QString MainWindow::makerPhone()
+{
+    return core::Settings().value(QStringLiteral("zeltrano"), QStringLiteral("tel"), QStringLiteral("0 212 555 00 00"));
+}
+
+// ---------------------------------------------------------------- programs
+
+bool MainWindow::launchCompanion(const QString& program, const QString& missingTitle, const QString& missingText)
+{
+    const QString path = m_programDir + program;
+    const QFileInfo fi(path);
+    if (!fi.isFile() || !fi.isExecutable()) {
+        say(QStringLiteral("Surprised"), missingText, QStringLiteral("16"), missingTitle);
+        return false;
+    }
+    return QProcess::startDetached(path, {}, m_programDir); // other start errors are ignored
+}
+
+bool MainWindow::startNotepad()
+{
+    const bool ok = launchCompanion(
+        QStringLiteral("notlar"), QStringLiteral("Dosya yok"),
+        QStringLiteral("Not defteri bulunamadı...") + QLatin1Char('\n')
+            + QStringLiteral("Bu dosya, Zeltrano Ajandayı yüklediğiniz dizin altında olmalı ve ' Notlar.exe ' adı "
+                             "değiştirilmemelidir..."));
+    if (ok)
+        say(QStringLiteral("Write"), {});
+    return ok;
+}
+
+bool MainWindow::startLotto()
+{
+    return launchCompanion(QStringLiteral("loto"), QStringLiteral("Dosya yok"),
+                           QStringLiteral("Loto programı bulunamadı...") + QLatin1Char('\n')
+                               + QStringLiteral("Bu dosya, Zeltrano Ajandayı yüklediğiniz dizin altında olmalı ve ' "
+                                                "loto.exe ' adı değiştirilmemelidir..."));
+}
+
+bool MainWindow::startBackup()
+{
+    const core::Answer a = core::askQuestion(
+        QStringLiteral("Yedekleme programının hatasız çalışabilmesi için veritabanı yedekleme işlemine başlamadan "
+                       "önce Zeltrano Ajanda'yı kapatmanız gerekir...")
+            + QStringLiteral("\n\n")
+            + QStringLiteral("Yedekleme programını açmadan önce Zeltrano Ajanda'nın kapatılmasını ister misiniz ???"),
+        QStringLiteral("Zeltrano"), core::Buttons::YesNoCancel, QStringLiteral("Confused"));
+    if (a == core::Answer::Cancel)
+        return false;
+    const bool ok = launchCompanion(QStringLiteral("yedekle"), QStringLiteral("Dosya yok"),
+                                    QStringLiteral("Yedekleme dosyası bulunamadı..."));
+    if (ok && a == core::Answer::Yes && m_quit)
+        m_quit();
+    return ok;
+}
+
+bool MainWindow::startDesktopCalculator()
+{
+    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk"}) {
+        const QString path = QStandardPaths::findExecutable(QLatin1String(name));
+        if (!path.isEmpty())
+            return QProcess::startDetached(path, {});
+    }
+    say(QStringLiteral("Surprised"),
+        QStringLiteral("Windows Hesap makinesi bulunamadı...") + QLatin1Char('\n')
+            + QStringLiteral("Bu programı kurmamış olabilirsiniz."),
+        QStringLiteral("16"), QStringLiteral("Program yok"));
+    return false;
+}
+
+QStringList MainWindow::createShortcut(int which)
+{
+    QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (desktop.isEmpty())
+        desktop = QDir::homePath() + QStringLiteral("/Desktop");
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString apps = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    const QString icon = QStringLiteral("x-office-calendar");
+    auto appLines = [&](const QString& name, const QString& program) {
+        return QStringList{QStringLiteral("Type=Application"), QStringLiteral("Version=1.0"),
+                           QStringLiteral("Name=") + name, QStringLiteral("Exec=") + execQuote(m_programDir + program),
+                           QStringLiteral("Path=") + m_programDir, QStringLiteral("Icon=") + icon,
+                           QStringLiteral("Terminal=false"), QStringLiteral("Categories=Office;Calendar;")};
+    };
+    const QString ajanda = QStringLiteral("Zeltrano Ajanda");
+    QStringList written;
+    auto put = [&](const QString& path, const QStringList& lines) {
+        if (writeDesktopFile(path, lines))
+            written << path;
+    };
+    switch (which) {
+    case 0: put(desktop + QStringLiteral("/Zeltrano Ajanda.desktop"), appLines(ajanda, QStringLiteral("ajanda"))); break;
+    case 1:
+        put(config + QStringLiteral("/autostart/Zeltrano Ajanda.desktop"), appLines(ajanda, QStringLiteral("ajanda")));
+        break;
+    case 2: put(apps + QStringLiteral("/Zeltrano Ajanda.desktop"), appLines(ajanda, QStringLiteral("ajanda"))); break;
+    case 3:
+        put(desktop + QStringLiteral("/Zeltrano Ajanda Web.desktop"),
+            {QStringLiteral("Type=Link"), QStringLiteral("Version=1.0"), QStringLiteral("Name=Zeltrano Ajanda Web"),
+             QStringLiteral("URL=") + makerWeb(), QStringLiteral("Icon=internet-web-browser")});
+        break;
+    case 4:
+        put(desktop + QStringLiteral("/Zeltrano Yedek.desktop"),
+            appLines(QStringLiteral("Zeltrano Yedek"), QStringLiteral("yedekle")));
+        break;
+    default: return written;
+    }
+    say(QStringLiteral("Congratulate_2"), QStringLiteral("Kısayol oluşturma işlemi tamamlandı..."),
+        QStringLiteral("64"), QStringLiteral("Bilgi"));
+    return written;
+}
+
+// ---------------------------------------------------------------- tips and assistant
+
+void MainWindow::loadTips()
+{
+    m_tips.clear();
+    const QString path = core::Paths::findDataFile(QStringLiteral("TIPOFDAY.DAT"));
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QApplication::beep();
+        return;
+    }
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (!line.isEmpty())
+            m_tips << line;
+    }
+}
+
+void MainWindow::showTip()
+{
+    if (m_tips.isEmpty())
+        return;
+    const QString animation = AssistantCharacter::drawTipAnimation(*QRandomGenerator::global());
+    const QString tip = m_tips.at(m_tipIndex % m_tips.size());
+    m_tipIndex = (m_tipIndex + 1) % m_tips.size();
+    say(animation, tip);
+}
+
+void MainWindow::connectAssistant()
+{
+    AssistantMessenger* a = AssistantMessenger::current();
+    if (!a)
+        return;
+    AssistantCharacter* c = a->character();
+    connect(c, &AssistantCharacter::clicked, this, [c] { c->stop(); }, Qt::UniqueConnection);
+    connect(c, &AssistantCharacter::doubleClicked, this, &MainWindow::showTip, Qt::UniqueConnection);
+    connect(c, &AssistantCharacter::rightClicked, this, [this, c](const QPoint& pos) {
+        c->stop();
+        popup(m_menus.value(QStringLiteral("dosyalar")), pos);
+    });
+    connect(c, &AssistantCharacter::hidden, this, [this] { m_assistantButton->setChecked(false); });
+    if (core::Settings().get(QStringLiteral("asistan"), QStringLiteral("asistan")) == QLatin1String("1"))
+        m_assistantButton->setChecked(a->showAssistant(true));
+}
+
+void MainWindow::toggleAssistant()
+{
+    AssistantMessenger* a = AssistantMessenger::current();
+    if (!a) {
+        m_assistantButton->setChecked(false);
+        return;
+    }
+    core::Settings s;
+    const QStringList keys{QStringLiteral("asistan"), QStringLiteral("start"), QStringLiteral("animation")};
+    if (a->isShown() && QFileInfo::exists(AssistantMessenger::characterPath())) {
+        a->unloadAssistant();
+        s.setValues(QStringLiteral("asistan"), {{keys[0], QStringLiteral("0")}, {keys[1], QStringLiteral("0")},
+                                                {keys[2], QStringLiteral("0")}});
+        m_assistantButton->setChecked(false);
+        core::WindowRegistry::instance().call(QStringLiteral("ayarlar"), "asistantazele");
+        return;
+    }
+    s.setValues(QStringLiteral("asistan"), {{keys[0], QStringLiteral("1")}, {keys[1], QStringLiteral("1")},
+                                            {keys[2], QStringLiteral("1")}});
+    const bool shown = a->showAssistant(false);
+    m_assistantButton->setChecked(shown);
+    core::WindowRegistry::instance().call(QStringLiteral("ayarlar"), "asistantazele");
+    if (shown)
+        say(QStringLiteral("Congratulate_2"), QStringLiteral("Merhaba... İşler nasıl ??? Umarım iyidir."));
+}
+
+} // namespace ajanda::gui
