@@ -42,6 +42,22 @@ namespace ajanda::gui {
 
 namespace {
 
+// Pictures come from the installed freedesktop theme. Desktops without a
+// platform theme (and the offscreen platform) name no theme and no folders.
+void ensureIconTheme()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList found = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                  QStandardPaths::LocateDirectory);
+    found << QStringLiteral("/usr/share/icons");
+    for (const QString& p : found)
+        if (!paths.contains(p) && QFileInfo(p).isDir())
+            paths << p;
+    QIcon::setThemeSearchPaths(paths);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("breeze"));
+}
+
 QIcon themeIcon(const QString& name)
 {
     if (name.startsWith(QLatin1Char(':')) || name.endsWith(QLatin1String(".svg"))) {
@@ -192,8 +208,7 @@ bool lockLed(const char* which)
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-        QIcon::setThemeName(QStringLiteral("breeze"));
+    ensureIconTheme();
     setWindowTitle(QStringLiteral("Zeltrano - Ajanda 6.0"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
     m_programDir = core::Paths::programDir();
@@ -232,6 +247,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    // The working windows go first, while the bars they update still exist.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    delete m_mdi;
+    m_mdi = nullptr;
 }
 
 // ---------------------------------------------------------------- commands
@@ -836,7 +855,10 @@ QMdiSubWindow* MainWindow::addChildWindow(QWidget* window, const QString& window
     if (!windowName.isEmpty())
         window->setProperty("ajandaWindow", windowName);
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
-    connect(window, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { syncPressed(); }); });
+    connect(window, &QObject::destroyed, this, [this] {
+        if (m_mdi)
+            QTimer::singleShot(0, this, [this] { syncPressed(); });
+    });
     sub->show();
     if (sub->isMinimized())
         sub->showNormal();
