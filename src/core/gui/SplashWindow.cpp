@@ -8,7 +8,7 @@
 
 namespace ajanda::gui {
 
-QPixmap SplashWindow::picture()
+QPixmap SplashWindow::picture(const QString& note)
 {
     QPixmap pm(480, 260);
     pm.fill(Qt::transparent);
@@ -43,11 +43,11 @@ QPixmap SplashWindow::picture()
     QFont small(QStringLiteral("Sans Serif"), 10);
     p.setFont(small);
     p.setPen(QColor(0xd0, 0xdc, 0xea));
-    p.drawText(QRectF(170, 170, 300, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Yükleniyor..."));
+    p.drawText(QRectF(170, 170, 300, 24), Qt::AlignLeft | Qt::AlignVCenter, note);
     return pm;
 }
 
-SplashWindow::SplashWindow() : QSplashScreen(picture(), Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint)
+SplashWindow::SplashWindow() : QSplashScreen(picture(QStringLiteral("Yükleniyor...")), Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("SplashWindow"));
     if (QScreen* s = QGuiApplication::primaryScreen()) {

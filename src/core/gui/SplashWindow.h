@@ -10,7 +10,9 @@ class SplashWindow : public QSplashScreen {
     Q_OBJECT
 public:
     SplashWindow();
-    static QPixmap picture();
+    // The picture, with a line of small text under the name ("Yükleniyor..."
+    // on the splash, nothing in the about window).
+    static QPixmap picture(const QString& note = {});
 };
 
 } // namespace ajanda::gui
