@@ -3,6 +3,8 @@
 #include "core/Messenger.h"
 #include "core/Settings.h"
 #include "core/gui/assistant/AssistantCharacter.h"
+#include "core/WindowRegistry.h"
+#include "core/gui/mainwindow/ContextMenus.h"
 #include "core/gui/mainwindow/MainWindow.h"
 #include "support/TestKit.h"
 
@@ -53,6 +55,20 @@ bool writeScript(const QString& path)
     return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// Stands in for a working window: records the named procedures it gets.
+class Receiver : public QObject {
+    Q_OBJECT
+public:
+    QStringList calls;
+    Q_INVOKABLE void gidermenu1(int i) { calls << QStringLiteral("gidermenu1 %1").arg(i); }
+    Q_INVOKABLE void gun1menu(int i) { calls << QStringLiteral("gun1menu %1").arg(i); }
+    Q_INVOKABLE void gun2menu(int i) { calls << QStringLiteral("gun2menu %1").arg(i); }
+    Q_INVOKABLE void bugun() { calls << QStringLiteral("bugun"); }
+    Q_INVOKABLE void etkmenu(int i) { calls << QStringLiteral("etkmenu %1").arg(i); }
+    Q_INVOKABLE void adrmenu2(int i) { calls << QStringLiteral("adrmenu2 %1").arg(i); }
+    Q_INVOKABLE void TBtabsil() { calls << QStringLiteral("TBtabsil"); }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -74,6 +90,9 @@ private Q_SLOTS:
     void backupQuestion();
     void tipsDrawAmongFirstSeventeen();
     void shortcutsWrittenAsDesktopFiles();
+    void contextMenus_data();
+    void contextMenus();
+    void contextMenuEntries();
 };
 
 void TestMainWindow::menuEntries_data()
@@ -495,6 +514,69 @@ void TestMainWindow::shortcutsWrittenAsDesktopFiles()
         QCOMPARE(rec->messages().first().style, 64);
         QCOMPARE(rec->messages().first().title, QStringLiteral("Bilgi"));
     }
+}
+
+void TestMainWindow::contextMenus_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("received"); // empty: not forwarded
+    QTest::newRow("expenses sort") << "gidermenu" << "hesaplar" << 2 << "gidermenu1 2";
+    QTest::newRow("expenses cancel") << "gidermenu" << "hesaplar" << 5 << "gidermenu1 5";
+    QTest::newRow("separator") << "gidermenu" << "hesaplar" << 4 << "";
+    QTest::newRow("past the end") << "gidermenu" << "hesaplar" << 6 << "";
+    QTest::newRow("calendar today") << "git" << "takvim" << 0 << "bugun";
+    QTest::newRow("calendar from today") << "git" << "takvim" << 3 << "gun1menu 3";
+    QTest::newRow("calendar from chosen day") << "git" << "takvim" << 9 << "gun2menu 9";
+    QTest::newRow("labels, business") << "etklist" << "adres" << 2 << "etkmenu 1";
+    QTest::newRow("labels, home") << "etklist" << "adres" << 3 << "etkmenu 2";
+    QTest::newRow("labels, settings need a handler") << "etklist" << "adres" << 5 << "";
+    QTest::newRow("address list") << "listadr" << "adres" << 2 << "adrmenu2 2";
+    QTest::newRow("address bank") << "mduzen" << "urlbank" << 2 << "TBtabsil";
+    QTest::newRow("window closed") << "gidermenu" << "" << 1 << "";
+}
+
+void TestMainWindow::contextMenus()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, window);
+    QFETCH(int, index);
+    QFETCH(QString, received);
+    auto& registry = core::WindowRegistry::instance();
+    registry.clear();
+    Receiver r;
+    if (!window.isEmpty())
+        registry.opened(window, &r);
+    const bool ok = gui::ContextMenus::instance().dispatch(menu, index);
+    QCOMPARE(ok, !received.isEmpty());
+    QCOMPARE(r.calls, received.isEmpty() ? QStringList() : QStringList{received});
+    registry.clear();
+}
+
+void TestMainWindow::contextMenuEntries()
+{
+    auto& menus = gui::ContextMenus::instance();
+    QCOMPARE(menus.names().size(), 17);
+    for (const QString& name : menus.names()) {
+        std::unique_ptr<QMenu> m(menus.build(name));
+        const auto* def = menus.find(name);
+        QCOMPARE(m->actions().size(), def->entries.size());
+        for (int i = 0; i < def->entries.size(); ++i) {
+            QCOMPARE(m->actions()[i]->data().toInt(), i);
+            QCOMPARE(m->actions()[i]->isSeparator(), def->entries[i] == QLatin1String("-"));
+        }
+    }
+    QCOMPARE(menus.find(QStringLiteral("cekmenu"))->entries.value(9), QStringLiteral("Verilen senetleri listele"));
+    QCOMPARE(menus.find(QStringLiteral("yapkisayol"))->entries.size(), 17);
+    QCOMPARE(menus.find(QStringLiteral("unutmenu3"))->entries.size(), 12);
+    // A window may take a menu over.
+    QList<int> got;
+    menus.setHandler(QStringLiteral("etklist"), [&](int i) { got << i; });
+    QVERIFY(menus.dispatch(QStringLiteral("etklist"), 5));
+    QVERIFY(!menus.dispatch(QStringLiteral("etklist"), 4));
+    menus.setHandler(QStringLiteral("etklist"), {});
+    QCOMPARE(got, QList<int>{5});
 }
 
 QTEST_MAIN(TestMainWindow)
