@@ -87,18 +87,18 @@ const QStringList& deletableSourceNames()
 
 QString sourceCode(const QString& listName)
 {
-    if (listName == QLatin1String("Mal alışları"))
+    if (listName == QStringLiteral("Mal alışları"))
         return QStringLiteral("Döviz alışları");
-    if (listName == QLatin1String("Mal satışları"))
+    if (listName == QStringLiteral("Mal satışları"))
         return QStringLiteral("Döviz satışları");
     return listName;
 }
 
 QString sourceName(const QString& code)
 {
-    if (code == QLatin1String("Döviz alışları"))
+    if (code == QStringLiteral("Döviz alışları"))
         return QStringLiteral("Mal alışları");
-    if (code == QLatin1String("Döviz satışları"))
+    if (code == QStringLiteral("Döviz satışları"))
         return QStringLiteral("Mal satışları");
     return code;
 }
@@ -402,7 +402,7 @@ Report CashBox::allReport() const
 
 Report CashBox::criterionReport(const QString& heading, const CashFilter& f, const QDate& today) const
 {
-    auto pair = [](const QString& label, const Sums& s) {
+    auto pair = [](const QString& label, const Sums& s) -> QString {
         return label + kCr + QStringLiteral("KASAYA GİREN NAKİT   : ") + money(s.in) + QStringLiteral(" TL") + kCr
             + QStringLiteral("KASADAN ÇIKAN NAKİT : ") + money(s.out) + QStringLiteral(" TL");
     };
