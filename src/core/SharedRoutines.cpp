@@ -174,19 +174,18 @@ void showNoRates()
                  QStringLiteral("UYARI !!!\nKurlar dosyasına kaydedilmiş hiçbir kur yok.Bu dosyada işlem yapılırken USD, "
                                 "DM ve 24 ayar altın kurlarına ihtiyaç duyulacaktır. Lütfen Kurlar dosyasını açın ve bu "
                                 "kurları girin veya ") +
-                     supportInfo().ratesWeb + QStringLiteral(" adresinden bu kurları indirin.."),
+                     supportInfo().web + QStringLiteral(" adresinden bu kurları indirin.."),
                  QStringLiteral("16"), QStringLiteral("Kurlar dosyasında kayıt yok"));
 }
 
 SupportInfo supportInfo()
 {
     Settings s;
-    const QString sec = QStringLiteral("destek");
-    return {s.value(sec, QStringLiteral("telefon"), QStringLiteral("0 212 555 01 23")),
-            s.value(sec, QStringLiteral("eposta"), QStringLiteral("destek@zeltrano.com.tr")),
-            s.value(sec, QStringLiteral("web"), QStringLiteral("https://www.zeltrano.com.tr")),
-            s.value(sec, QStringLiteral("kurlar"), QStringLiteral("https://www.zeltrano.com.tr/kurlar")),
-            s.value(sec, QStringLiteral("indir"), QStringLiteral("https://www.zeltrano.com.tr/indir"))};
+    const QString sec = QStringLiteral("zeltrano");
+    const QString web = s.value(sec, QStringLiteral("web"), QStringLiteral("http://www.zeltrano.com.tr"));
+    return {s.value(sec, QStringLiteral("tel"), QStringLiteral("0 212 555 00 00")),
+            s.value(sec, QStringLiteral("mail"), QStringLiteral("destek@zeltrano.com.tr")), web,
+            s.value(sec, QStringLiteral("indir"), QStringLiteral("http://www.zeltrano.com.tr/indir"))};
 }
 
 } // namespace ajanda::core

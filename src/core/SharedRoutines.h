@@ -48,13 +48,13 @@ void showNoRecordMessage();
 void showRateMissing();
 void showNoRates();
 
-// The maker's addresses, as settings of section "destek" with our defaults.
+// The maker's support addresses: settings of section "zeltrano" (shared with
+// the main window's status bar and help menu), with our defaults.
 struct SupportInfo {
-    QString phone;        // "destek"/"telefon"
-    QString email;        // "destek"/"eposta"
-    QString web;          // "destek"/"web"
-    QString ratesWeb;     // "destek"/"kurlar": where the rates can be downloaded
-    QString downloadWeb;  // "destek"/"indir": where the system programs can be downloaded
+    QString phone;        // "zeltrano"/"tel"
+    QString email;        // "zeltrano"/"mail"
+    QString web;          // "zeltrano"/"web"; also where rates can be downloaded
+    QString downloadWeb;  // "zeltrano"/"indir": where the system programs can be downloaded
 };
 SupportInfo supportInfo();
 

@@ -280,7 +280,7 @@ private Q_SLOTS:
         QFETCH(QString, animation);
         QFETCH(QString, text);
         QFETCH(QString, title);
-        Settings().setValue(QStringLiteral("destek"), QStringLiteral("kurlar"), QStringLiteral("https://kur.example.com"));
+        Settings().setValue(QStringLiteral("zeltrano"), QStringLiteral("web"), QStringLiteral("https://kur.example.com"));
         switch (which) {
         case 0: showPrinterError(); break;
         case 1: showReportFileError(20504, QStringLiteral("Rapor yok")); break;

@@ -54,7 +54,7 @@ public:
             WindowRegistry::instance().closed(m_name);
     }
     QString number;
-    Q_INVOKABLE void setNumber(const QString& n) { number = n; }
+    Q_INVOKABLE void numarayaz(const QString& n) { number = n; }
 
 protected:
     void closeEvent(QCloseEvent* e) override
@@ -468,9 +468,9 @@ private Q_SLOTS:
     void aboutWindow()
     {
         Settings s;
-        s.setValue(QStringLiteral("destek"), QStringLiteral("telefon"), QStringLiteral("0 212 555 01 23"));
-        s.setValue(QStringLiteral("destek"), QStringLiteral("eposta"), QStringLiteral("destek@example.com"));
-        s.setValue(QStringLiteral("destek"), QStringLiteral("web"), QStringLiteral("https://www.example.com"));
+        s.setValue(QStringLiteral("zeltrano"), QStringLiteral("tel"), QStringLiteral("0 212 555 01 23"));
+        s.setValue(QStringLiteral("zeltrano"), QStringLiteral("mail"), QStringLiteral("destek@example.com"));
+        s.setValue(QStringLiteral("zeltrano"), QStringLiteral("web"), QStringLiteral("https://www.example.com"));
         registerWindowFactory(QString::fromLatin1(WindowRegistry::Dialer),
                               []() -> QWidget* { return new FakeWindow(QString::fromLatin1(WindowRegistry::Dialer)); });
         UrlCatcher catcher;

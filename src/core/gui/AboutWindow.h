@@ -18,7 +18,7 @@ protected:
 };
 
 // The about window: version line, the maker's support telephone, e-mail and
-// web addresses (settings of section "destek"); pressing them opens the
+// web addresses (settings of section "zeltrano"); pressing them opens the
 // dialing window, a new mail or the web page. Always on top, fixed size.
 class AboutWindow : public QWidget {
     Q_OBJECT

@@ -122,7 +122,7 @@ QWidget* openDialer(const QString& number)
 {
     return openWindowGuarded({}, QString::fromLatin1(WindowRegistry::Dialer), 9, [number](QWidget*) {
         if (!number.isEmpty())
-            WindowRegistry::instance().call(QString::fromLatin1(WindowRegistry::Dialer), "setNumber", {number});
+            WindowRegistry::instance().call(QString::fromLatin1(WindowRegistry::Dialer), "numarayaz", {number});
     });
 }
 QWidget* openTodayList() { return openWindowGuarded({}, QString::fromLatin1(WindowRegistry::TodayList), 0); }

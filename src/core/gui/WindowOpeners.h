@@ -37,7 +37,7 @@ QWidget* openReports();
 QWidget* openReminders();
 QWidget* openAccounts();
 QWidget* openCalendar();
-// The dialing window; a number goes into its number box (its setNumber).
+// The dialing window; a number goes into its number box (its numarayaz).
 QWidget* openDialer(const QString& number = {});
 QWidget* openTodayList();
 
