@@ -15,7 +15,7 @@ namespace ajanda::gui {
 namespace {
 
 constexpr int FigureW = 120;
-constexpr int FigureH = 140;
+constexpr int FigureH = 156;
 constexpr int BalloonW = 240;
 
 QColor colorOr(const QJsonObject& o, const char* key, const QColor& fallback)
@@ -277,7 +277,7 @@ void AssistantCharacter::paintFigure(QPainter& p, const QRectF& area, const Fram
 {
     p.save();
     p.setOpacity(f.alpha);
-    const QPointF centre(area.center().x() + f.dx, area.top() + 78 + f.dy);
+    const QPointF centre(area.center().x() + f.dx, area.top() + 96 + f.dy);
     p.translate(centre);
     p.rotate(f.tilt);
     const QPen outline(m_outline, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);

@@ -58,13 +58,43 @@ void ensureIconTheme()
         QIcon::setThemeName(QStringLiteral("breeze"));
 }
 
+constexpr int SideWidth = 150;
+
 QIcon themeIcon(const QString& name)
 {
     if (name.startsWith(QLatin1Char(':')) || name.endsWith(QLatin1String(".svg"))) {
         const QString file = core::Paths::sharedDir() + QStringLiteral("icons/") + name;
         return QFileInfo::exists(file) ? QIcon(file) : QIcon();
     }
-    return QIcon::fromTheme(name);
+    // The theme's largest drawing of the picture, so that the 32-pixel list
+    // bar gets a sharp picture where the theme has only small action icons.
+    static QHash<QString, QIcon> cache;
+    if (const auto it = cache.constFind(name); it != cache.constEnd())
+        return *it;
+    QIcon icon;
+    for (const QString& base : QIcon::themeSearchPaths()) {
+        const QDir theme(base + QLatin1Char('/') + QIcon::themeName());
+        if (!theme.exists())
+            continue;
+        for (const char* size : {"64", "48", "32", "22", "16"}) {
+            for (const QString& category : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                const QString file = theme.filePath(category + QLatin1Char('/') + QLatin1String(size) + QLatin1Char('/')
+                                                    + name + QStringLiteral(".svg"));
+                if (QFileInfo(file).isFile()) {
+                    icon = QIcon(file);
+                    break;
+                }
+            }
+            if (!icon.isNull())
+                break;
+        }
+        if (!icon.isNull())
+            break;
+    }
+    if (icon.isNull())
+        icon = QIcon::fromTheme(name);
+    cache.insert(name, icon);
+    return icon;
 }
 
 // Window name (WindowRegistry) -> standard bar button key.
@@ -729,7 +759,8 @@ void MainWindow::buildSidePanel()
         list->setResizeMode(QListView::Adjust);
         list->setIconSize(QSize(32, 32));
         list->setWordWrap(true);
-        list->setGridSize(QSize(110, 76));
+        list->setGridSize(QSize(SideWidth - 24, 80));
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setFrameShape(QFrame::NoFrame);
         list->viewport()->installEventFilter(this);
         const int groupNo = int(&g - kGroups) + 1;
@@ -740,6 +771,7 @@ void MainWindow::buildSidePanel()
             item->setData(Qt::UserRole + 1, QLatin1String(d.command));
             item->setToolTip(item->text());
             item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            item->setSizeHint(QSize(SideWidth - 24, 76));
         }
         connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
             trigger(item->data(Qt::UserRole + 1).toString());
@@ -779,7 +811,7 @@ void MainWindow::buildSidePanel()
     connect(m_assistantButton, &QToolButton::clicked, this, [this] { toggleAssistant(); });
     row->addStretch();
     col->addWidget(small);
-    m_side->setFixedWidth(120);
+    m_side->setFixedWidth(SideWidth);
 }
 
 bool MainWindow::standardBarShown() const { return m_bars->currentIndex() == 0; }
@@ -799,7 +831,7 @@ void MainWindow::setSidePanelHidden(bool hidden)
 {
     // The bars go; the small three-button bar stays to bring them back.
     m_bars->setHidden(hidden);
-    m_side->setFixedWidth(hidden ? m_side->layout()->itemAt(1)->widget()->sizeHint().width() + 4 : 120);
+    m_side->setFixedWidth(hidden ? m_side->layout()->itemAt(1)->widget()->sizeHint().width() + 4 : SideWidth);
     core::Settings().setValue(QStringLiteral("efect"), QStringLiteral("toolbarvisible"),
                               hidden ? QStringLiteral("1") : QStringLiteral("0"));
     refreshEnabled();
@@ -824,7 +856,7 @@ void MainWindow::applyViewSettings()
     m_bak2->setChecked(!standard);
     const bool panelHidden = s.get(QStringLiteral("efect"), QStringLiteral("toolbarvisible")) == QLatin1String("1");
     m_bars->setHidden(panelHidden);
-    m_side->setFixedWidth(panelHidden ? m_side->layout()->itemAt(1)->widget()->sizeHint().width() + 4 : 120);
+    m_side->setFixedWidth(panelHidden ? m_side->layout()->itemAt(1)->widget()->sizeHint().width() + 4 : SideWidth);
     statusBar()->setHidden(s.get(QStringLiteral("efect"), QStringLiteral("statusbarvisible")) == QLatin1String("1"));
     refreshEnabled();
 }
