@@ -185,7 +185,8 @@ SupportInfo supportInfo()
     const QString web = s.value(sec, QStringLiteral("web"), QStringLiteral("http://www.zeltrano.com.tr"));
     return {s.value(sec, QStringLiteral("tel"), QStringLiteral("0 212 555 00 00")),
             s.value(sec, QStringLiteral("mail"), QStringLiteral("destek@zeltrano.com.tr")), web,
-            s.value(sec, QStringLiteral("indir"), QStringLiteral("http://www.zeltrano.com.tr/indir"))};
+            s.value(sec, QStringLiteral("indir"), QStringLiteral("http://www.zeltrano.com.tr/indir")),
+            s.value(sec, QStringLiteral("kurlar"), QStringLiteral("https://www.tcmb.gov.tr/kurlar/kurlar_tr.html"))};
 }
 
 } // namespace ajanda::core

@@ -55,6 +55,7 @@ struct SupportInfo {
     QString email;        // "zeltrano"/"mail"
     QString web;          // "zeltrano"/"web"; also where rates can be downloaded
     QString downloadWeb;  // "zeltrano"/"indir": where the system programs can be downloaded
+    QString ratesWeb;     // "zeltrano"/"kurlar": the rates page when "currency.web" names none
 };
 SupportInfo supportInfo();
 

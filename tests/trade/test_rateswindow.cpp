@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Messenger.h"
+#include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "core/schema/AgendaSchema.h"
 #include "support/TestKit.h"
@@ -284,7 +285,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");   // of the message that follows; empty: none
         QTest::newRow("address of the file") << QByteArray("https://kurlar.example.org/bugun\nikinci satır\n")
                                              << "https://kurlar.example.org/bugun" << "Bilgi";
-        QTest::newRow("no file: the setting") << QByteArray() << "https://www.zeltrano.com.tr/kurlar" << "";
+        QTest::newRow("no file: the setting") << QByteArray() << "https://kurlar.example.net/gunluk" << "";
         QTest::newRow("not a web address") << QByteArray("file:///etc/passwd\n") << "" << "Hata";
         QTest::newRow("a program") << QByteArray("/usr/bin/xterm\n") << "" << "Hata";
     }
@@ -293,6 +294,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         QFETCH(QString, opened);
         QFETCH(QString, title);
+        // No shipped page either: only the user's file or the setting counts.
+        const QString emptyShare = home->path(QStringLiteral("bos-paylasim"));
+        QDir().mkpath(emptyShare);
+        testkit::ScopedEnv share("AJANDA_SHARE_DIR", emptyShare);
+        core::Settings().setValue(QStringLiteral("zeltrano"), QStringLiteral("kurlar"),
+                                  QStringLiteral("https://kurlar.example.net/gunluk"));
         if (!file.isEmpty())
             QVERIFY(testkit::writeFile(home->appDir() + QStringLiteral("currency.web"), file));
         QVERIFY(open());
