@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QToolBox>
 #include <QToolButton>
 #include <QtTest>
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void menuEntries_data();
     void menuEntries();
     void everyEntryHasItsOwnMnemonic();
+    void shortcutsReachTheirCommands();
     void sidePanelBars();
     void openersEnableTheirEntries();
     void viewChoicesPersist();
@@ -197,9 +199,42 @@ void TestMainWindow::everyEntryHasItsOwnMnemonic()
             seen.insert(c);
         }
     }
-    // The tray-only entries stay hidden outside tray mode.
+    // The tray-only entries stay hidden outside tray mode, and without a
+    // tray (as here) the frame never goes there.
+    w.setTrayMode(true);
+    QCOMPARE(w.inTrayMode(), QSystemTrayIcon::isSystemTrayAvailable());
     for (const char* key : {"anamenu", "iptal1", "iptal2"})
-        QVERIFY(!w.action(QLatin1String(key))->isVisible());
+        QCOMPARE(w.action(QLatin1String(key))->isVisible(), w.inTrayMode());
+}
+
+void TestMainWindow::shortcutsReachTheirCommands()
+{
+    testkit::TestHome home;
+    installRecorder();
+    MainWindow w;
+    QStringList opened;
+    for (const char* key : {"dosyalar", "adres", "hatirlat", "bugun", "hesaplar", "stoklar", "birimanaliz",
+                            "gelirgideranaliz", "kasa", "kurlar", "raporlar", "hesapmakinesi", "telefon", "urlbank",
+                            "ayarlar", "yardim"})
+        w.setOpener(QLatin1String(key), [&opened, key] { opened << QLatin1String(key); });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const struct { QKeyCombination keys; const char* opener; } cases[] = {
+        {Qt::CTRL | Qt::Key_N, "dosyalar"},      {Qt::CTRL | Qt::Key_O, "dosyalar"},
+        {Qt::CTRL | Qt::Key_L, "dosyalar"},      {Qt::CTRL | Qt::Key_A, "adres"},
+        {Qt::CTRL | Qt::Key_H, "hatirlat"},      {Qt::CTRL | Qt::Key_Y, "bugun"},
+        {Qt::CTRL | Qt::Key_G, "hesaplar"},      {Qt::CTRL | Qt::Key_S, "stoklar"},
+        {Qt::SHIFT | Qt::Key_F3, "birimanaliz"}, {Qt::SHIFT | Qt::Key_F4, "gelirgideranaliz"},
+        {Qt::CTRL | Qt::Key_K, "kasa"},          {Qt::CTRL | Qt::Key_U, "kurlar"},
+        {Qt::CTRL | Qt::Key_R, "raporlar"},      {Qt::CTRL | Qt::Key_M, "hesapmakinesi"},
+        {Qt::CTRL | Qt::Key_T, "telefon"},       {Qt::CTRL | Qt::Key_W, "urlbank"},
+        {Qt::CTRL | Qt::Key_F1, "ayarlar"},      {Qt::Key_F1, "yardim"},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        QTest::keyClick(&w, c.keys.key(), c.keys.keyboardModifiers());
+        QCOMPARE(opened, QStringList{QLatin1String(c.opener)});
+    }
 }
 
 void TestMainWindow::sidePanelBars()

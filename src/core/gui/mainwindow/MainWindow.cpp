@@ -240,6 +240,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     ensureIconTheme();
     setWindowTitle(QStringLiteral("Zeltrano - Ajanda 6.0"));
+    setWindowState(Qt::WindowMaximized);
     setWindowIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
     m_programDir = core::Paths::programDir();
     m_openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
@@ -1022,6 +1023,8 @@ void MainWindow::showEvent(QShowEvent* event)
     m_activated = true;
     applyViewSettings();
     connectAssistant();
+    if (core::Settings().get(QStringLiteral("systemtray"), QStringLiteral("systemtray")) == QLatin1String("1"))
+        QTimer::singleShot(0, this, [this] { setTrayMode(true); });
 }
 
 // ---------------------------------------------------------------- tray
