@@ -195,8 +195,6 @@ const ItemDef kItems[] = {
     {"Zeltrano Yazılımı ara", "internet-telephony", "zeltranoara"},
 };
 
-QString stripMnemonic(QString text) { return text.remove(QLatin1Char('&')); }
-
 QString execQuote(const QString& path)
 {
     QString out = path;
