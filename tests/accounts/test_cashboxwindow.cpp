@@ -1,0 +1,266 @@
+// The "Kasamdaki TL hareketleri" window driven through its real widgets,
+// offscreen, with a recording messenger and a fixed clock.
+
+#include "accounts/CashBox.h"
+#include "accounts/gui/CashBoxModel.h"
+#include "accounts/gui/CashBoxWindow.h"
+#include "core/AppState.h"
+#include "core/Clock.h"
+#include "core/Messenger.h"
+#include "core/Settings.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowRegistry.h"
+#include "core/schema/AgendaSchema.h"
+#include "support/TestKit.h"
+#include "trade/gui/AmountEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+using namespace ajanda;
+using namespace ajanda::accounts;
+using core::Answer;
+using core::RecordingMessenger;
+
+class TestCashBoxWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testkit::TestHome> home;
+    std::optional<testkit::ScopedEnv> share;
+    RecordingMessenger* rec = nullptr;
+    QPointer<CashBoxWindow> w;
+    const QDate today{2001, 3, 5};
+
+    CashBox box() const { return CashBox(core::app().jetDatabase); }
+
+    CashBoxWindow* open()
+    {
+        w = new CashBoxWindow;
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w))
+            return nullptr;
+        QApplication::processEvents();
+        return w;
+    }
+    void click(const char* name)
+    {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+        QVERIFY2(b, name);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void type(QLineEdit* box, const QString& keys)
+    {
+        box->setFocus();
+        box->clear();
+        bool ascii = true;
+        for (QChar c : keys)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(box, keys);
+        else
+            box->insert(keys); // the key simulation takes plain ASCII only
+    }
+    void post(const QString& sign, double amount, const QString& text, const QString& source)
+    {
+        core::AppState& a = core::app();
+        a.cashDate = QStringLiteral("05.03.2001");
+        a.cashSign = sign;
+        a.cashAmount = amount;
+        a.cashDescription = text;
+        a.cashSource = source;
+        core::postCashMovement();
+        QApplication::processEvents();
+    }
+    QString selectedDescription() const
+    {
+        const CashRow* r = w->model()->rowAt(w->list()->currentIndex().row());
+        return r ? r->aciklama : QString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        home = std::make_unique<testkit::TestHome>();
+        share.emplace("AJANDA_SHARE_DIR", home->path(QStringLiteral("share/")));
+        core::resetAppState();
+        core::Clock::setFixed(QDateTime(today, QTime(10, 30)));
+        const QString path = home->appDir() + QStringLiteral("ajanda.mdb");
+        schema::createAgenda(path);
+        core::app().jetDatabase = db::Database::open(path);
+        auto r = std::make_unique<RecordingMessenger>();
+        rec = r.get();
+        core::setMessenger(std::move(r));
+    }
+    void cleanup()
+    {
+        delete w;
+        core::WindowRegistry::instance().clear();
+        core::setMessenger(nullptr);
+        core::app().jetDatabase.close();
+        core::resetAppState();
+        core::Clock::reset();
+        share.reset();
+        home.reset();
+    }
+
+    void manualEntryAfterTheOneTimeQuestion()
+    {
+        QVERIFY(open());
+        QVERIFY(core::WindowRegistry::instance().isOpen(QString::fromLatin1(core::WindowRegistry::CashBox)));
+        QCOMPARE(w->balanceLabel()->text(), QStringLiteral("0"));
+        QCOMPARE(w->dayStartLabel()->text(), QStringLiteral("0"));
+        QVERIFY(!w->expanded());
+
+        rec->answers = {Answer::Yes};
+        click("ekle");
+        QCOMPARE(rec->entries.last().title, QStringLiteral("Ekstra kasa kaydı"));
+        QVERIFY(rec->lastText().endsWith(QStringLiteral("Ekstra kasa kaydı girmek istediğinize emin misiniz ?...")));
+        QCOMPARE(core::Settings().get("authority", "cashcheck"), QStringLiteral("1"));
+        QVERIFY(w->expanded());
+        QVERIFY(w->entryPanel()->isEnabled());
+
+        type(w->inBox(), QStringLiteral("12+"));
+        QCOMPARE(w->inBox()->value(), 12000.0);
+        type(w->entryDescriptionBox(), QStringLiteral("Açılış"));
+        QTest::keyClick(w->entryDescriptionBox(), Qt::Key_F5);
+        QCOMPARE(w->entryDescriptionBox()->text(), QStringLiteral("Açılış05.03.2001"));
+        w->entryDateEdit()->setDate(today.addDays(-1));
+        rec->answers = {Answer::Yes}; // "Tarihi onayla"
+        click("kaydet");
+        QCOMPARE(rec->entries.last().title, QStringLiteral("Tarihi onayla"));
+        QCOMPARE(w->balanceLabel()->text(), QStringLiteral("12.000"));
+        QCOMPARE(w->dayStartLabel()->text(), QStringLiteral("12.000"));
+        QCOMPARE(selectedDescription(), QStringLiteral("Açılış05.03.2001"));
+        QVERIFY(w->inBox()->text().isEmpty());
+        QVERIFY(w->expanded()); // stays open for the next row
+
+        // An outflow today, with Enter in the amount box; the question is not asked again.
+        click("iptal");
+        QVERIFY(!w->expanded());
+        const int before = rec->entries.size();
+        click("ekle");
+        QCOMPARE(rec->entries.size(), before);
+        type(w->entryDescriptionBox(), QStringLiteral("Kira"));
+        type(w->outBox(), QStringLiteral("2500"));
+        QTest::keyClick(w->outBox(), Qt::Key_Return);
+        QCOMPARE(w->balanceLabel()->text(), QStringLiteral("9.500"));
+        QCOMPARE(w->dayStartLabel()->text(), QStringLiteral("12.000"));
+        QVERIFY(w->outRadio()->isChecked());
+        QCOMPARE(w->amountBox()->value(), 2500.0);
+        QCOMPARE(rec->unexpectedQuestions, 0);
+    }
+
+    void badEntriesWriteNothing_data()
+    {
+        QTest::addColumn<QString>("giren");
+        QTest::addColumn<QString>("cikan");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("problem");
+        QTest::newRow("nothing") << "" << "" << "" << int(EntryProblem::Nothing);
+        QTest::newRow("no amount") << "" << "" << "x" << int(EntryProblem::NoAmount);
+        QTest::newRow("both") << "5" << "6" << "x" << int(EntryProblem::BothAmounts);
+        QTest::newRow("no description") << "5" << "" << "  " << int(EntryProblem::NoDescription);
+    }
+    void badEntriesWriteNothing()
+    {
+        QFETCH(QString, giren);
+        QFETCH(QString, cikan);
+        QFETCH(QString, description);
+        QFETCH(int, problem);
+        core::Settings().setValue("authority", "cashcheck", "1");
+        QVERIFY(open());
+        click("ekle");
+        type(w->inBox(), giren);
+        type(w->outBox(), cikan);
+        type(w->entryDescriptionBox(), description);
+        click("kaydet");
+        QCOMPARE(rec->lastText(), entryProblemText(EntryProblem(problem)));
+        QCOMPARE(rec->entries.last().title, QStringLiteral("Bilgi giris hatası"));
+        QCOMPARE(rec->entries.last().style, 16);
+        QVERIFY(box().isEmpty());
+        if (problem == int(EntryProblem::BothAmounts))
+            QVERIFY(w->inBox()->text().isEmpty() && w->outBox()->text().isEmpty());
+        // Letters and the comma never reach the box.
+        type(w->inBox(), QStringLiteral("12,"));
+        QVERIFY(w->inBox()->text().isEmpty());
+        type(w->inBox(), QStringLiteral("ab"));
+        QVERIFY(w->inBox()->text().isEmpty());
+    }
+
+    void postingArrivesWhileOpen()
+    {
+        QVERIFY(open());
+        post("+", 5000, QStringLiteral("Maaş gelir kalemi ile elde edilen gelir."), QStringLiteral("Gelir kayıtları"));
+        QCOMPARE(w->balanceLabel()->text(), QStringLiteral("5.000"));
+        QCOMPARE(selectedDescription(), QStringLiteral("Maaş gelir kalemi ile elde edilen gelir."));
+        post("-", 1200, QStringLiteral("Market gider kalemi için ödenen."), QStringLiteral("Gider kayıtları"));
+        QCOMPARE(w->balanceLabel()->text(), QStringLiteral("3.800"));
+        QCOMPARE(w->dayStartLabel()->text(), QStringLiteral("0"));
+        QCOMPARE(w->list()->currentIndex().row(), w->model()->rowCount() - 1);
+        QVERIFY(w->descriptionBox()->text().isEmpty()); // the refresh clears it
+
+        // The listing by source shows the postings stored under the code.
+        post("-", 12000, QStringLiteral("Alış"), QStringLiteral("Döviz alışları"));
+        w->sourceList()->setCurrentText(QStringLiteral("Mal alışları"));
+        w->totalsCheck()->setChecked(true);
+        click("dosyaListele");
+        QCOMPARE(rec->entries.last().title, QStringLiteral("Kriter sonuçları"));
+        QVERIFY(rec->lastText().startsWith(QStringLiteral("Mal alışları işleminden kaynaklanan kasa hesapları\r\rTÜM KAYITLAR:\r"
+                                                          "KASAYA GİREN NAKİT   : 0 TL\rKASADAN ÇIKAN NAKİT : 12.000 TL")));
+        // An amount typed "12.000" is searched as 12000.
+        w->outRadio()->setChecked(true);
+        type(w->amountBox(), QStringLiteral("12000"));
+        QTest::keyClick(w->amountBox(), Qt::Key_F3);
+        QCOMPARE(w->model()->rowCount(), 1);
+        QCOMPARE(selectedDescription(), QStringLiteral("Alış"));
+        // A criterion with quotes and % is plain text.
+        w->totalsCheck()->setChecked(false);
+        type(w->criterionBox(), QStringLiteral("\"%'"));
+        QTest::keyClick(w->criterionBox(), Qt::Key_Return);
+        QCOMPARE(rec->entries.last().title, QStringLiteral("Kayıt yok"));
+        QCOMPARE(w->model()->rowCount(), 3);
+    }
+
+    void deletingEverythingAsksFirstAndKeepsTheBalance_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("kept") << true << QStringLiteral("-700");
+        QTest::newRow("not kept") << false << QStringLiteral("0");
+    }
+    void deletingEverythingAsksFirstAndKeepsTheBalance()
+    {
+        QFETCH(bool, keep);
+        QFETCH(QString, balance);
+        core::Settings().setValue("authority", "cashcheck", "1");
+        QVERIFY(open());
+        post("+", 300, QStringLiteral("a"), QStringLiteral("Bankalar"));
+        post("-", 1000, QStringLiteral("b"), QStringLiteral("Gider kayıtları"));
+        click("ekle");
+        // Refused at the second confirmation: nothing changes.
+        rec->answers = {Answer::Yes, Answer::No};
+        click("tumunuSil");
+        QCOMPARE(box().count(CashFilter::all()), 2);
+        // The balance question comes before anything is deleted.
+        rec->answers = {Answer::Yes, Answer::Yes, keep ? Answer::Yes : Answer::No};
+        click("tumunuSil");
+        const auto& qs = rec->entries;
+        QCOMPARE(qs.at(qs.size() - 2).title, QStringLiteral("Kasa kalanı"));
+        QCOMPARE(qs.last().text, QStringLiteral("Kasa dosyasındaki tüm bilgiler silindi..."));
+        QCOMPARE(w->balanceLabel()->text(), balance);
+        QCOMPARE(box().count(CashFilter::all()), keep ? 1 : 0);
+        QCOMPARE(rec->unexpectedQuestions, 0);
+    }
+};
+
+QTEST_MAIN(TestCashBoxWindow)
+#include "test_cashboxwindow.moc"
