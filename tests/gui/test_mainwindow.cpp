@@ -3,6 +3,7 @@
 #include "core/Messenger.h"
 #include "core/Settings.h"
 #include "core/gui/assistant/AssistantCharacter.h"
+#include "core/gui/assistant/AssistantMessenger.h"
 #include "core/WindowRegistry.h"
 #include "core/gui/mainwindow/ContextMenus.h"
 #include "core/gui/mainwindow/MainWindow.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void backupQuestion();
     void tipsDrawAmongFirstSeventeen();
     void shortcutsWrittenAsDesktopFiles();
+    void assistantGreetsAndToggles();
     void contextMenus_data();
     void contextMenus();
     void contextMenuEntries();
@@ -549,6 +551,47 @@ void TestMainWindow::shortcutsWrittenAsDesktopFiles()
         QCOMPARE(rec->messages().first().style, 64);
         QCOMPARE(rec->messages().first().title, QStringLiteral("Bilgi"));
     }
+}
+
+void TestMainWindow::assistantGreetsAndToggles()
+{
+    testkit::TestHome home;
+    auto owned = std::make_unique<gui::AssistantMessenger>(std::make_unique<core::RecordingMessenger>());
+    gui::AssistantMessenger* assistant = owned.get();
+    core::setMessenger(std::move(owned));
+    gui::AssistantCharacter* c = assistant->character();
+    {
+        MainWindow w;
+        w.show();
+        QToolButton* button = w.findChild<QToolButton*>(QStringLiteral("asistan"));
+        QVERIFY(c->isShown());
+        QVERIFY(button->isChecked());
+        QCOMPARE(c->playedAnimations(), (QStringList{"Show", "Greet"}));
+        QVERIFY(c->balloonText().startsWith(QStringLiteral("Merhaba... Ben Zeltrano asistanınızım...")));
+
+        // Double-clicking the character speaks a tip.
+        c->clearPlayed();
+        QTest::mouseDClick(c, Qt::LeftButton);
+        QCOMPARE(c->balloonText(), w.tips().first());
+        QVERIFY(gui::AssistantCharacter::tipAnimations().indexOf(c->playedAnimations().last())
+                < gui::AssistantCharacter::TipDrawCount);
+
+        button->click(); // off: unloaded, and the three settings go to "0"
+        QVERIFY(!c->isShown());
+        QVERIFY(!button->isChecked());
+        const core::Settings s;
+        for (const char* key : {"asistan", "start", "animation"})
+            QCOMPARE(s.get(QStringLiteral("asistan"), QLatin1String(key)), QStringLiteral("0"));
+
+        button->click(); // on again, with its line
+        QVERIFY(c->isShown());
+        QVERIFY(button->isChecked());
+        for (const char* key : {"asistan", "start", "animation"})
+            QCOMPARE(s.get(QStringLiteral("asistan"), QLatin1String(key)), QStringLiteral("1"));
+        QCOMPARE(c->currentAnimation(), QStringLiteral("Congratulate_2"));
+        QCOMPARE(c->balloonText(), QStringLiteral("Merhaba... İşler nasıl ??? Umarım iyidir."));
+    }
+    core::setMessenger({});
 }
 
 void TestMainWindow::contextMenus_data()
