@@ -1,0 +1,93 @@
+// Opens the cash-box list on a small and on a large agenda (1,000 and
+// 1,000,000 `kasa` rows) and times what the window does when it opens:
+// create the list model on the full list, take its last row and show it.
+// The list reads only its last page, so the large agenda must open within
+// 1.5 times the small one; the program fails (exit 1) otherwise.
+//
+//   bench_cashbox [folder]
+//
+// The agendas are kept in the folder, so a second run skips building them.
+#include "accounts/gui/CashBoxModel.h"
+#include "core/schema/AgendaSchema.h"
+#include "engine/Database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace ajanda;
+
+namespace {
+
+void build(const QString& path, int rows)
+{
+    schema::createAgenda(path);
+    db::Database d = db::Database::open(path);
+    QRandomGenerator rng(7);
+    const QDate first(2016, 1, 1);
+    const int days = first.daysTo(QDate(2025, 12, 31)) + 1;
+    auto tx = d.transaction();
+    auto kasa = d.prepare("INSERT INTO kasa (tarih, saat, giren, cikan, aciklama, dosya) VALUES (?, ?, ?, ?, ?, ?)");
+    for (int i = 0; i < rows; ++i) {
+        const QDate day = first.addDays(qint64(i) * days / rows);
+        const bool in = rng.bounded(3) == 0;
+        const double amount = 1000.0 * (1 + rng.bounded(5000));
+        const QDateTime at(day, QTime(8, 0).addSecs(i % 36000));
+        kasa.bind({day, at, in ? amount : 0.0, in ? QVariant() : QVariant(amount), QStringLiteral("Hareket %1").arg(i),
+                   in ? QStringLiteral("Gelir kayıtları") : QStringLiteral("Gider kayıtları")});
+        kasa.exec();
+    }
+    tx.commit();
+}
+
+// Median milliseconds of opening the list and showing its last row.
+double timeOpen(const QString& path, int* shownRows)
+{
+    db::Database d = db::Database::open(path);
+    std::vector<double> ms;
+    for (int run = 0; run < 200; ++run) {
+        QElapsedTimer t;
+        t.start();
+        accounts::CashBoxModel model{accounts::CashBox(d)};
+        const int last = model.rowCount() - 1;
+        const QString shown = model.data(model.index(last, 0), Qt::DisplayRole).toString()
+            + model.data(model.index(last, 2), Qt::DisplayRole).toString();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        if (shown.isEmpty())
+            return -1;
+        *shownRows = model.rowCount();
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+    const std::vector<int> sizes = {1000, 1000000};
+    std::vector<double> medians;
+    for (int rows : sizes) {
+        const QString path = QDir(folder).filePath(QStringLiteral("bench-cashbox-%1.mdb").arg(rows));
+        if (!QFileInfo::exists(path)) {
+            QElapsedTimer t;
+            t.start();
+            build(path, rows);
+            std::printf("built %s in %.1f s\n", qPrintable(path), t.elapsed() / 1000.0);
+        }
+        int held = 0;
+        const double m = timeOpen(path, &held);
+        std::printf("%8d kasa rows: open the list and show the last row %.3f ms (rows read %d)\n", rows, m, held);
+        medians.push_back(m);
+    }
+    const double ratio = medians[1] / medians[0];
+    std::printf("large / small: %.2f (limit 1.50)\n", ratio);
+    return ratio <= 1.5 ? 0 : 1;
+}
