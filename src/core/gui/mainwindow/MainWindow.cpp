@@ -5,6 +5,7 @@
 #include "core/Messenger.h"
 #include "core/Paths.h"
 #include "core/Settings.h"
+#include "core/SharedRoutines.h"
 #include "core/WindowRegistry.h"
 #include "core/gui/assistant/AssistantCharacter.h"
 #include "core/gui/assistant/AssistantMessenger.h"
@@ -1081,22 +1082,9 @@ void MainWindow::playSound(const QString& name)
 
 void MainWindow::setProgramDir(const QString& dir) { m_programDir = core::Paths::withSlash(dir); }
 
-QString MainWindow::makerWeb()
-{
-    return core::Settings().value(QStringLiteral("zeltrano"), QStringLiteral("web"),
-                                  QStringLiteral("http://www.zeltrano.com.tr"));
-}
-
-QString MainWindow::makerMail()
-{
-    return core::Settings().value(QStringLiteral("zeltrano"), QStringLiteral("mail"),
-                                  QStringLiteral("destek@zeltrano.com.tr"));
-}
-
-QString MainWindow::makerPhone()
-{
-    return core::Settings().value(QStringLiteral("zeltrano"), QStringLiteral("tel"), QStringLiteral("0 212 555 00 00"));
-}
+QString MainWindow::makerWeb() { return core::supportInfo().web; }
+QString MainWindow::makerMail() { return core::supportInfo().email; }
+QString MainWindow::makerPhone() { return core::supportInfo().phone; }
 
 // ---------------------------------------------------------------- programs
 

@@ -109,7 +109,7 @@ public:
     // The assistant button: shows or hides the character.
     void toggleAssistant();
 
-    // The maker's addresses (settings "zeltrano"/"web", "mail", "tel").
+    // The maker's addresses (core::supportInfo: settings "zeltrano"/"web", "mail", "tel").
     static QString makerWeb();
     static QString makerMail();
     static QString makerPhone();
