@@ -22,9 +22,9 @@ ContextMenus& ContextMenus::instance()
 ContextMenus::ContextMenus()
 {
     auto add = [this](const char* name, const char* entries, const char* window, const char* procedure,
-                      QHash<int, Call> special = {}, const char* caption = "") {
+                      QHash<int, Call> ownCalls = {}, const char* caption = "") {
         m_menus.append(Menu{QLatin1String(name), QString::fromUtf8(caption), split(entries), QLatin1String(window),
-                            QLatin1String(procedure), std::move(special)});
+                            QLatin1String(procedure), std::move(ownCalls)});
     };
     add("gidermenu",
         "Tarihe göre sırala|Gider adına göre sırala|Gider tutarına göre sırala|Gider grubuna göre sırala|-|İptal",
@@ -169,7 +169,7 @@ bool ContextMenus::dispatch(const QString& name, int index) const
         return true;
     }
     auto& registry = core::WindowRegistry::instance();
-    if (const auto s = m->special.constFind(index); s != m->special.constEnd())
+    if (const auto s = m->ownCalls.constFind(index); s != m->ownCalls.constEnd())
         return registry.call(m->window, s->procedure.toLatin1().constData(), s->args);
     if (m->procedure.isEmpty())
         return false;

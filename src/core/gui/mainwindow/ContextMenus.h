@@ -33,7 +33,7 @@ public:
         QStringList entries;
         QString window;    // WindowRegistry name of the receiver
         QString procedure; // receives the entry index
-        QHash<int, Call> special;
+        QHash<int, Call> ownCalls;
     };
 
     static ContextMenus& instance();
