@@ -14,6 +14,8 @@
 #include "support/TestKit.h"
 #include "trade/gui/AmountEdit.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -157,6 +159,39 @@ private Q_SLOTS:
         QVERIFY(w->outRadio()->isChecked());
         QCOMPARE(w->amountBox()->value(), 2500.0);
         QCOMPARE(rec->unexpectedQuestions, 0);
+    }
+
+    void mnemonicsAreUniqueAndControlsNamed()
+    {
+        QVERIFY(open());
+        QHash<int, QString> seen;
+        const auto check = [&](const QString& text) {
+            const QKeySequence k = QKeySequence::mnemonic(text);
+            if (k.isEmpty())
+                return;
+            QVERIFY2(!seen.contains(k[0].toCombined()), qPrintable(text + " / " + seen.value(k[0].toCombined())));
+            seen.insert(k[0].toCombined(), text);
+        };
+        for (QLabel* l : w->findChildren<QLabel*>())
+            check(l->text());
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            check(b->text());
+        QVERIFY(seen.size() >= 15);
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (qobject_cast<QLineEdit*>(c) && qobject_cast<QAbstractSpinBox*>(c->parentWidget()))
+                continue; // the date boxes' own editors
+            if (qobject_cast<QLineEdit*>(c) && qobject_cast<QComboBox*>(c->parentWidget()))
+                continue;
+            if (qobject_cast<QTableView*>(c->parentWidget()))
+                continue; // the list's corner button
+            if (qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c)
+                || qobject_cast<QDateEdit*>(c) || qobject_cast<QTableView*>(c))
+                QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+        }
+        QCOMPARE(w->windowTitle(), QStringLiteral("Kasamdaki TL hareketleri"));
+        QCOMPARE(w->balanceLabel()->toolTip(), QStringLiteral("Kasada şu an kalan nakit"));
+        QCOMPARE(w->sourceList()->count(), 9);
+        QCOMPARE(w->deleteSourceList()->count(), 5);
     }
 
     void badEntriesWriteNothing_data()

@@ -146,7 +146,7 @@ void CashBoxWindow::buildUi()
     highlightOnFocus(m_aciklama);
     m_aciklama->installEventFilter(this);
 
-    auto* amountLabel = new QLabel(QStringLiteral("Mi&ktar :"), this);
+    auto* amountLabel = new QLabel(QStringLiteral("M&iktar :"), this);
     m_yazmiktar = new trade::AmountEdit(this);
     m_yazmiktar->setObjectName(QStringLiteral("yazmiktar"));
     m_yazmiktar->setMaxLength(15);
@@ -175,7 +175,7 @@ void CashBoxWindow::buildUi()
     auto* bulButton = button(QStringLiteral("..."), "bulListele", this, QStringLiteral("Kritere uyan kayıtları listele"));
     bulButton->setAccessibleName(QStringLiteral("Kritere uyan kayıtları listele"));
 
-    auto* dosyaLabel = new QLabel(QStringLiteral("&İşlem :"), this);
+    auto* dosyaLabel = new QLabel(QStringLiteral("Ka&ynak :"), this);
     m_dosya = new QComboBox(this);
     m_dosya->setObjectName(QStringLiteral("dosya"));
     m_dosya->setEditable(false);
@@ -234,7 +234,7 @@ void CashBoxWindow::buildUi()
     // Entry panel.
     m_entryPanel = new QGroupBox(QStringLiteral("Yeni kasa kaydı"), this);
     m_entryPanel->setObjectName(QStringLiteral("girisPaneli"));
-    auto* tarihLabel = new QLabel(QStringLiteral("İşlem &tarihi :"), m_entryPanel);
+    auto* tarihLabel = new QLabel(QStringLiteral("&İşlem tarihi :"), m_entryPanel);
     m_tarih = dateEdit("tarih", QStringLiteral("İşlem tarihi"), m_entryPanel);
     tarihLabel->setBuddy(m_tarih);
     m_tarih->installEventFilter(this);
@@ -244,13 +244,13 @@ void CashBoxWindow::buildUi()
     m_giren->setMaxLength(19);
     m_giren->setAccessibleName(QStringLiteral("Kasaya giren"));
     girenLabel->setBuddy(m_giren);
-    auto* cikanLabel = new QLabel(QStringLiteral("Kasadan çı&kan :"), m_entryPanel);
+    auto* cikanLabel = new QLabel(QStringLiteral("Kasadan çıka&n :"), m_entryPanel);
     m_cikan = new trade::AmountEdit(m_entryPanel);
     m_cikan->setObjectName(QStringLiteral("cikan"));
     m_cikan->setMaxLength(19);
     m_cikan->setAccessibleName(QStringLiteral("Kasadan çıkan"));
     cikanLabel->setBuddy(m_cikan);
-    auto* aciklama2Label = new QLabel(QStringLiteral("Açıkla&ma :"), m_entryPanel);
+    auto* aciklama2Label = new QLabel(QStringLiteral("Ne&deni :"), m_entryPanel);
     m_aciklama2 = new QLineEdit(m_entryPanel);
     m_aciklama2->setObjectName(QStringLiteral("aciklama2"));
     m_aciklama2->setMaxLength(255);
