@@ -1,12 +1,22 @@
-// The main program: start-up, the main frame, and the event loop.
-#include "core/Startup.h"
+// The main program: start-up, the main window, and the event loop.
+#include "core/AppState.h"
 #include "core/Messenger.h"
+#include "core/SharedRoutines.h"
+#include "core/Startup.h"
+#include "core/WindowRegistry.h"
 #include "core/gui/AuthorityDialog.h"
 #include "core/gui/GuiStartup.h"
+#include "core/gui/HelpWindow.h"
 #include "core/gui/MainFrame.h"
 #include "core/gui/MessageBoxMessenger.h"
+#include "core/gui/Sounds.h"
+#include "core/gui/WindowOpeners.h"
+#include "core/gui/assistant/AssistantMessenger.h"
+#include "core/gui/mainwindow/MainWindow.h"
+#include "trade/gui/RatesWindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -14,6 +24,27 @@
 #include <memory>
 
 using namespace ajanda;
+
+namespace {
+
+// Every working window that exists so far, with the opener of its menu
+// entries and bar buttons.
+void wireWindows(gui::MainWindow* w)
+{
+    gui::setMainFrame(w);
+    gui::setFrameHost([w](QWidget* child) { w->addChildWindow(child, child->objectName()); });
+
+    gui::registerWindowFactory(QString::fromLatin1(core::WindowRegistry::Rates), [] {
+        auto* rates = new trade::RatesWindow;
+        rates->setObjectName(QString::fromLatin1(core::WindowRegistry::Rates));
+        return static_cast<QWidget*>(rates);
+    });
+    w->setOpener(QStringLiteral("kurlar"), [] {
+        gui::openWindowGuarded(QStringLiteral("openfile2"), QString::fromLatin1(core::WindowRegistry::Rates), 0);
+    });
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,17 +61,29 @@ int main(int argc, char** argv)
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    core::setMessenger(std::make_unique<gui::MessageBoxMessenger>());
+    // Messages go through the assistant when it is on, else message boxes.
+    auto assistant = std::make_unique<gui::AssistantMessenger>(std::make_unique<gui::MessageBoxMessenger>());
+    assistant->setErrorSoundHook([](const QString& file) { gui::playSoundFile(file, false); });
+    core::setMessenger(std::move(assistant));
     gui::AuthorityDialog::install();
 
     gui::GuiStartupUi ui;
+    ui.setFrameFactory([] {
+        auto* w = new gui::MainWindow;
+        w->setShutdownCheck([w] { return gui::runShutdown(w); });
+        w->setQuitHook([] { QApplication::quit(); });
+        w->setCloseAllHook([] { gui::closeAllWindows(); });
+        w->setSoundHook([](const QString& name) { gui::playSound(name); });
+        w->setHelpTopicHook([](int context) { gui::showHelpTopic(context); });
+        w->setUrlHook([](const QString& url) { core::shellOpen(url); });
+        w->setAgendaName(QFileInfo(core::app().databasePath).fileName());
+        wireWindows(w);
+        return static_cast<QMainWindow*>(w);
+    });
     core::Startup startup(ui);
     if (startup.run() == core::Startup::Outcome::Ended)
         return startup.exitCode();
 
-    gui::MainFrame* frame = ui.frame();
-    if (frame)
-        frame->setShutdownHook([] { QApplication::quit(); });
     const int rc = QApplication::exec();
     startup.release();
     return rc;

@@ -23,14 +23,14 @@ GuiStartupUi::~GuiStartupUi()
         delete m_frame.data();
 }
 
-MainFrame* GuiStartupUi::ensureFrame()
+QMainWindow* GuiStartupUi::ensureFrame()
 {
     if (!m_frame)
-        m_frame = new MainFrame;
+        m_frame = m_factory ? m_factory() : new MainFrame;
     return m_frame;
 }
 
-MainFrame* GuiStartupUi::takeFrame()
+QMainWindow* GuiStartupUi::takeFrame()
 {
     m_ownsFrame = false;
     return m_frame;
@@ -75,7 +75,7 @@ void GuiStartupUi::showMainWindow() { ensureFrame()->showMaximized(); }
 
 void GuiStartupUi::loadMainWindowInTray()
 {
-    MainFrame* f = ensureFrame();
+    QMainWindow* f = ensureFrame();
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         f->showMaximized(); // without a tray the program runs as an ordinary window
         return;

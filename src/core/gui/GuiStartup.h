@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMainWindow>
+#include <functional>
+
 #include "core/Startup.h"
 
 #include <QPointer>
@@ -30,14 +33,18 @@ public:
     void playStartSound() override;
     void waitForProcess(QProcess& process) override;
 
-    MainFrame* frame() const { return m_frame; }
+    QMainWindow* frame() const { return m_frame; }
+    // Builds the main window when the start-up first needs it (the plain
+    // MainFrame when none is set).
+    void setFrameFactory(std::function<QMainWindow*()> factory) { m_factory = std::move(factory); }
     // Hands the frame over to the caller (which then owns it).
-    MainFrame* takeFrame();
+    QMainWindow* takeFrame();
 
 private:
-    MainFrame* ensureFrame();
+    QMainWindow* ensureFrame();
 
-    QPointer<MainFrame> m_frame;
+    QPointer<QMainWindow> m_frame;
+    std::function<QMainWindow*()> m_factory;
     bool m_ownsFrame = true;
     std::unique_ptr<SplashWindow> m_splash;
     bool m_busy = false;

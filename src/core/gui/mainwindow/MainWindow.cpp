@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -1262,6 +1263,18 @@ void MainWindow::toggleAssistant()
     core::WindowRegistry::instance().call(QStringLiteral("ayarlar"), "asistantazele");
     if (shown)
         say(QStringLiteral("Congratulate_2"), QStringLiteral("Merhaba... İşler nasıl ??? Umarım iyidir."));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_shutDown && m_shutdownCheck && !m_shutdownCheck()) {
+        event->ignore();
+        return;
+    }
+    m_shutDown = true;
+    event->accept();
+    if (m_quit)
+        m_quit();
 }
 
 } // namespace ajanda::gui

@@ -124,11 +124,16 @@ public:
     QWidget* sidePanel() const { return m_side; }
     QLabel* statusPanel(const QString& key) const { return m_panels.value(key); }
 
+    // Closing runs this first; false keeps the program open (the user
+    // answered No). Unset: the window just closes.
+    void setShutdownCheck(std::function<bool()> check) { m_shutdownCheck = std::move(check); }
+
 Q_SIGNALS:
     // Every second; the reminder detection hangs here.
     void tick();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -178,6 +183,8 @@ private:
 
     QHash<QString, Command> m_commands;
     QHash<QString, std::function<void()>> m_openers;
+    std::function<bool()> m_shutdownCheck;
+    bool m_shutDown = false;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;
     QHash<QString, QToolButton*> m_buttons;
