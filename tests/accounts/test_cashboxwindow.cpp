@@ -32,12 +32,25 @@ using namespace ajanda::accounts;
 using core::Answer;
 using core::RecordingMessenger;
 
+// Notes how many cash rows exist whenever a question is asked.
+class WatchingMessenger : public RecordingMessenger {
+public:
+    QHash<QString, int> rowsAtQuestion; // by title
+    Answer ask(const QString& animation, const QString& text, const QString& title, core::Buttons buttons,
+               int style) override
+    {
+        rowsAtQuestion.insert(title, CashBox(core::app().jetDatabase).count(CashFilter::all()));
+        return RecordingMessenger::ask(animation, text, title, buttons, style);
+    }
+};
+
 class TestCashBoxWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<testkit::TestHome> home;
     std::optional<testkit::ScopedEnv> share;
     RecordingMessenger* rec = nullptr;
+    WatchingMessenger* watch = nullptr;
     QPointer<CashBoxWindow> w;
     const QDate today{2001, 3, 5};
 
@@ -98,8 +111,9 @@ private Q_SLOTS:
         const QString path = home->appDir() + QStringLiteral("ajanda.mdb");
         schema::createAgenda(path);
         core::app().jetDatabase = db::Database::open(path);
-        auto r = std::make_unique<RecordingMessenger>();
+        auto r = std::make_unique<WatchingMessenger>();
         rec = r.get();
+        watch = r.get();
         core::setMessenger(std::move(r));
     }
     void cleanup()
@@ -293,7 +307,37 @@ private Q_SLOTS:
         QCOMPARE(qs.last().text, QStringLiteral("Kasa dosyasındaki tüm bilgiler silindi..."));
         QCOMPARE(w->balanceLabel()->text(), balance);
         QCOMPARE(box().count(CashFilter::all()), keep ? 1 : 0);
+        QCOMPARE(watch->rowsAtQuestion.value(QStringLiteral("Kasa kalanı")), 2); // asked before deleting
         QCOMPARE(rec->unexpectedQuestions, 0);
+    }
+
+    void deletingASourceByItsListName()
+    {
+        core::Settings().setValue("authority", "cashcheck", "1");
+        QVERIFY(open());
+        post("+", 5000, QStringLiteral("a"), QStringLiteral("Gelir kayıtları"));
+        post("-", 1200, QStringLiteral("b"), QStringLiteral("Döviz alışları"));
+        post("-", 300, QStringLiteral("c"), QStringLiteral("Döviz alışları"));
+        click("ekle");
+        click("kaynakSil"); // no source chosen
+        QCOMPARE(rec->lastText(), QStringLiteral("Lütfen silinecek kasa işlemini seçin..."));
+        w->deleteSourceList()->setCurrentText(QStringLiteral("Mal alışları"));
+        rec->answers = {Answer::Yes, Answer::Yes};
+        click("kaynakSil");
+        QVERIFY(rec->lastText().startsWith(QStringLiteral("Silme işlemine başlamadan önceki kasa mevcudunuzun")));
+        QCOMPARE(watch->rowsAtQuestion.value(QStringLiteral("Kasa kalanı")), 3);
+        QCOMPARE(w->balanceLabel()->text(), QStringLiteral("3.500"));
+        QCOMPARE(selectedDescription(), sourceBalancingText(QStringLiteral("Mal alışları")));
+        QVERIFY(!box().any(CashFilter::source(QStringLiteral("Döviz alışları"))));
+
+        // One row, with the Delete key in the list.
+        const int before = box().count(CashFilter::all());
+        rec->answers = {Answer::Yes};
+        w->list()->setFocus();
+        QTest::keyClick(w->list(), Qt::Key_Delete);
+        QCOMPARE(rec->entries.last().title, QStringLiteral("Kayıt silmeyi onayla"));
+        QCOMPARE(box().count(CashFilter::all()), before - 1);
+        QCOMPARE(w->balanceLabel()->text(), QStringLiteral("5.000"));
     }
 };
 
