@@ -175,6 +175,24 @@ private Q_SLOTS:
         QCOMPARE(rec->unexpectedQuestions, 0);
     }
 
+    void listReadsEarlierPagesAtTheTop()
+    {
+        auto& d = core::app().jetDatabase;
+        for (int i = 0; i < 300; ++i)
+            d.execute(QStringLiteral("INSERT INTO kasa (tarih, giren, aciklama) VALUES (?, ?, ?)"),
+                      {today.addDays(i - 300), 10, QStringLiteral("r%1").arg(i)});
+        QVERIFY(open());
+        QCOMPARE(w->model()->rowCount(), CashBoxModel::kPageSize);
+        QCOMPARE(selectedDescription(), QStringLiteral("r299"));
+        QCOMPARE(w->balanceLabel()->text(), QStringLiteral("3.000"));
+        for (int i = 0; i < 5 && w->model()->hasEarlier(); ++i) {
+            QTest::keyClick(w->list(), Qt::Key_Home, Qt::ControlModifier);
+            QApplication::processEvents();
+        }
+        QCOMPARE(w->model()->rowCount(), 300);
+        QCOMPARE(w->model()->rowAt(0)->aciklama, QStringLiteral("r0"));
+    }
+
     void mnemonicsAreUniqueAndControlsNamed()
     {
         QVERIFY(open());
