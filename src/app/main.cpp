@@ -13,6 +13,7 @@
 #include "core/gui/WindowOpeners.h"
 #include "core/gui/assistant/AssistantMessenger.h"
 #include "core/gui/mainwindow/MainWindow.h"
+#include "accounts/gui/CashBoxWindow.h"
 #include "trade/gui/RatesWindow.h"
 
 #include <QApplication>
@@ -41,6 +42,15 @@ void wireWindows(gui::MainWindow* w)
     });
     w->setOpener(QStringLiteral("kurlar"), [] {
         gui::openWindowGuarded(QStringLiteral("openfile2"), QString::fromLatin1(core::WindowRegistry::Rates), 0);
+    });
+
+    gui::registerWindowFactory(QString::fromLatin1(core::WindowRegistry::CashBox), [] {
+        auto* kasa = new accounts::CashBoxWindow;
+        kasa->setObjectName(QString::fromLatin1(core::WindowRegistry::CashBox));
+        return static_cast<QWidget*>(kasa);
+    });
+    w->setOpener(QStringLiteral("kasa"), [] {
+        gui::openWindowGuarded(QStringLiteral("openfile0"), QString::fromLatin1(core::WindowRegistry::CashBox), 0);
     });
 }
 
