@@ -73,7 +73,7 @@ QString Paths::appDir()
     const QString home = envDir("AJANDA_HOME");
     if (!home.isEmpty())
         return home;
-    // The base directory spec ignores relative values.
+    // The XDG base-directory rules ignore relative values.
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
         return withSlash(xdg + QStringLiteral("/ajanda"));

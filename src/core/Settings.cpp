@@ -524,7 +524,7 @@ Settings& Settings::operator=(const Settings&) = default;
 
 QString Settings::configDir()
 {
-    // The base directory spec ignores relative values.
+    // The XDG base-directory rules ignore relative values.
     const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
     const QString base = !xdg.isEmpty() && QDir::isAbsolutePath(xdg) ? xdg : QDir::homePath() + QLatin1String("/.config");
     return Paths::withSlash(base + QLatin1String("/zeltrano"));
