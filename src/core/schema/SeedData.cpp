@@ -62,7 +62,7 @@ const std::vector<Currency>& standardCurrencies()
         {QStringLiteral("AD"), QStringLiteral("Avustralya Doları")},
         {QStringLiteral("HFL"), QStringLiteral("Hollanda Florini")},
         {QStringLiteral("DK"), QStringLiteral("Danimarka Kronu")},
-        {QStringLiteral("KD"), QStringLiteral("Kuveyt Dinarı")},
+        {QStringLiteral("KD"), QStringLiteral("Kanada Doları")},
         {QStringLiteral("ASL"), QStringLiteral("Avusturya Şilini")},
         {QStringLiteral("IL"), QStringLiteral("İtalyan Lireti")},
         {QStringLiteral("BFR"), QStringLiteral("Belçika Frangı")},
