@@ -1,0 +1,228 @@
+#include "accounts/gui/AccountsWindow.h"
+
+#include "accounts/gui/LedgerPage.h"
+#include "core/Messenger.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowRegistry.h"
+#include "core/gui/Effects.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace ajanda::accounts {
+
+namespace {
+
+const QString kRegistryName = QString::fromLatin1(core::WindowRegistry::Accounts);
+
+struct BarItem {
+    const char* caption;
+    const char* icon;
+};
+const BarItem kBarItems[] = {{"Giderler", "taxes-finances"},        {"Gelirler", "format-currency"},
+                             {"Cari hesapları", "view-pim-contacts"}, {"Çek senet hesapları", "x-office-document"},
+                             {"Bankalar", "view-bank"},              {"Kredi kartları", "wallet-open"}};
+
+} // namespace
+
+AccountsWindow::AccountsWindow(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(kRegistryName);
+    setWindowTitle(QStringLiteral("Gelir - gider ve diğer hesaplar"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* barBox = new QGroupBox(QStringLiteral("İşlemler"), this);
+    barBox->setObjectName(QStringLiteral("islemler"));
+    m_bar = new QListWidget(barBox);
+    m_bar->setObjectName(QStringLiteral("listbar"));
+    m_bar->setAccessibleName(QStringLiteral("İşlemler"));
+    m_bar->setViewMode(QListView::IconMode);
+    m_bar->setFlow(QListView::TopToBottom);
+    m_bar->setMovement(QListView::Static);
+    m_bar->setIconSize(QSize(32, 32));
+    m_bar->setWrapping(false);
+    m_bar->setSpacing(6);
+    m_bar->setFixedWidth(130);
+    for (const BarItem& b : kBarItems) {
+        auto* item = new QListWidgetItem(QIcon::fromTheme(QString::fromLatin1(b.icon)), QString::fromUtf8(b.caption), m_bar);
+        item->setTextAlignment(Qt::AlignHCenter);
+        item->setSizeHint(QSize(118, 64));
+    }
+    // The later pages are not built yet.
+    for (int i = CurrentAccounts; i <= CreditCards; ++i) {
+        QListWidgetItem* item = m_bar->item(i);
+        item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        item->setToolTip(QStringLiteral("Bu bölüm henüz kullanılamıyor"));
+    }
+    auto* bl = new QVBoxLayout(barBox);
+    bl->addWidget(m_bar);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("sayfalar"));
+    m_expenses = new LedgerPage(LedgerKind::expenses(), m_pages);
+    m_incomes = new LedgerPage(LedgerKind::incomes(), m_pages);
+    m_pages->addWidget(m_expenses);
+    m_pages->addWidget(m_incomes);
+    for (LedgerPage* p : {m_expenses, m_incomes}) {
+        connect(p, &LedgerPage::ratesRequested, this, &AccountsWindow::loadRates);
+        connect(p, &LedgerPage::closeRequested, this, [this] {
+            core::YardimciStop();
+            close();
+        });
+    }
+    connect(m_bar, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { showPage(m_bar->row(item)); });
+    connect(m_bar, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { showPage(m_bar->row(item)); });
+
+    auto* root = new QHBoxLayout(this);
+    root->addWidget(barBox);
+    root->addWidget(m_pages, 1);
+
+    core::WindowRegistry::instance().opened(kRegistryName, this);
+    m_registered = true;
+    showPage(Expenses);
+}
+
+AccountsWindow::~AccountsWindow()
+{
+    unregister();
+}
+
+void AccountsWindow::unregister()
+{
+    if (!m_registered)
+        return;
+    m_registered = false;
+    core::WindowRegistry& reg = core::WindowRegistry::instance();
+    if (reg.window(kRegistryName) == this)
+        reg.closed(kRegistryName);
+}
+
+int AccountsWindow::currentPage() const
+{
+    if (m_pages->currentWidget() == m_incomes)
+        return Incomes;
+    return Expenses;
+}
+
+void AccountsWindow::showPage(int page)
+{
+    LedgerPage* p = page == Expenses ? m_expenses : page == Incomes ? m_incomes : nullptr;
+    if (!p)
+        return; // a page still to come
+    m_pages->setCurrentWidget(p);
+    m_bar->setCurrentRow(page);
+    p->focusFirst();
+}
+
+void AccountsWindow::Agider()
+{
+    showPage(Expenses);
+}
+
+void AccountsWindow::Agelir()
+{
+    showPage(Incomes);
+}
+
+void AccountsWindow::Acari()
+{
+    showPage(CurrentAccounts);
+}
+
+void AccountsWindow::Aceksenet()
+{
+    showPage(Cheques);
+}
+
+void AccountsWindow::Abanka()
+{
+    showPage(Banks);
+}
+
+void AccountsWindow::Akredi()
+{
+    showPage(CreditCards);
+}
+
+void AccountsWindow::gidermenu1(int index)
+{
+    m_expenses->sirala(index);
+}
+
+void AccountsWindow::gelirmenu1(int index)
+{
+    m_incomes->sirala(index);
+}
+
+void AccountsWindow::stklisttazele() {}
+
+void AccountsWindow::kurdegistir()
+{
+    loadRates(QDate());
+}
+
+void AccountsWindow::loadRates(const QDate& date)
+{
+    trade::RateLookup found;
+    try {
+        found = date.isValid() ? trade::kurgetir(date) : trade::kurgetir();
+    } catch (const db::DbError& e) {
+        qWarning("accounts: %s", qPrintable(e.numbered()));
+        found.status = trade::LookupStatus::NoRates;
+    }
+    if (found.found()) {
+        m_rates = found.row;
+        const EntryRates r{m_rates.rate(trade::HAS), m_rates.rate(trade::USD), m_rates.rate(trade::DM)};
+        m_expenses->setHeldRates(r);
+        m_incomes->setHeldRates(r);
+    } else if (date.isValid()) {
+        core::PelkYardimci(QStringLiteral("Surprised"), QStringLiteral("Girdiğiniz tarihe ait kur kaydı bulunamadı."),
+                           QStringLiteral("16"), QStringLiteral("Kur yok"));
+    } else {
+        core::showNoRates();
+    }
+    QApplication::beep();
+}
+
+void AccountsWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_activated)
+        return;
+    // The first activation: both item boxes empty, the latest rates.
+    m_activated = true;
+    m_expenses->clearItem();
+    m_incomes->clearItem();
+    if (currentPage() == Expenses)
+        m_expenses->focusFirst();
+    kurdegistir();
+}
+
+void AccountsWindow::closeEvent(QCloseEvent* e)
+{
+    if (!gui::closeWithEffect(this, 20)) {
+        e->ignore();
+        return;
+    }
+    unregister();
+    QWidget::closeEvent(e);
+}
+
+void AccountsWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        core::YardimciStop();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace ajanda::accounts

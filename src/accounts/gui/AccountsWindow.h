@@ -1,0 +1,76 @@
+#pragma once
+
+#include "accounts/Ledger.h"
+#include "trade/Rates.h"
+
+#include <QWidget>
+
+class QListWidget;
+class QStackedWidget;
+
+namespace ajanda::accounts {
+
+class LedgerPage;
+
+// "Gelir - gider ve diğer hesaplar": six ledgers on six pages, one shown at
+// a time, chosen on the "İşlemler" list bar or by the main window's
+// "H&esaplar" entries through the page procedures. The expense and income
+// pages are here; the current accounts, cheques and notes, banks and credit
+// cards pages come later, and their list-bar items stay disabled until then.
+//
+// Registered as WindowRegistry::Accounts while it is open: the main window
+// calls its page procedures and sort procedures, the rates window its
+// kurdegistir.
+class AccountsWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum Page { Expenses, Incomes, CurrentAccounts, Cheques, Banks, CreditCards };
+
+    explicit AccountsWindow(QWidget* parent = nullptr);
+    ~AccountsWindow() override;
+
+    QListWidget* pageBar() const { return m_bar; }
+    LedgerPage* expensesPage() const { return m_expenses; }
+    LedgerPage* incomesPage() const { return m_incomes; }
+    int currentPage() const;
+    // The rates held for both pages (the last row loaded; Null as 0).
+    const trade::RateRow& heldRates() const { return m_rates; }
+
+public Q_SLOTS:
+    // Page procedures.
+    void Agider();
+    void Agelir();
+    void Acari();
+    void Aceksenet();
+    void Abanka();
+    void Akredi();
+    // The sort pop-ups of the two lists, with the chosen index.
+    void gidermenu1(int index);
+    void gelirmenu1(int index);
+    // The latest rates into both pages (after the rates window changed them).
+    void kurdegistir();
+    // The rates of a date (invalid: the latest), as the rate buttons ask.
+    void loadRates(const QDate& date);
+    // The purchases window's stock codes changed: the currency lists of the
+    // later pages follow; nothing to do on these two.
+    void stklisttazele();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void showPage(int page);
+    void unregister();
+
+    QListWidget* m_bar = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    LedgerPage* m_expenses = nullptr;
+    LedgerPage* m_incomes = nullptr;
+    trade::RateRow m_rates;
+    bool m_registered = false;
+    bool m_activated = false;
+};
+
+} // namespace ajanda::accounts

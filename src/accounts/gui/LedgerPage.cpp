@@ -1,0 +1,1129 @@
+#include "accounts/gui/LedgerPage.h"
+
+#include "accounts/gui/LedgerModel.h"
+#include "core/Authority.h"
+#include "core/Clock.h"
+#include "core/Formats.h"
+#include "core/Messenger.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowRegistry.h"
+#include "core/gui/mainwindow/ContextMenus.h"
+#include "trade/gui/AmountEdit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ajanda::accounts {
+
+using core::PelkYardimci;
+
+namespace {
+
+const QString kCr = QStringLiteral("\r");
+const QString kEntryError = QStringLiteral("Bilgi giris hatası");
+const QString kError = QStringLiteral("Hata");
+const QString kConfirm = QStringLiteral("Onayla");
+const QString kDone = QStringLiteral("İşlem tamam");
+const QString kWarn = QStringLiteral("48");
+
+// The analysis windows that follow these ledgers, by their registry names.
+const QString kUnitAnalysis = QStringLiteral("birimanaliz");
+const QString kIncomeExpenseAnalysis = QStringLiteral("gelirgideranaliz");
+
+QDate today()
+{
+    return core::Clock::today();
+}
+
+bool isEnter(const QKeyEvent* k)
+{
+    return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+}
+
+bool holdsValue(const QString& text)
+{
+    const QString t = text.trimmed();
+    return !t.isEmpty() && t != QLatin1String("0");
+}
+
+QString rateText(double v)
+{
+    return v == 0 ? QString() : core::formatMoney(v);
+}
+
+} // namespace
+
+LedgerPage::LedgerPage(const LedgerKind& kind, QWidget* parent) : QWidget(parent), m_ledger(kind)
+{
+    setObjectName(kind.income ? QStringLiteral("gelirler") : QStringLiteral("giderler"));
+    m_model = new LedgerModel(m_ledger, this);
+    buildUi();
+    m_date->setDate(today());
+    refillItems();
+    relist();
+}
+
+QString LedgerPage::word() const
+{
+    return kind().word;
+}
+
+QString LedgerPage::Word() const
+{
+    return kind().Word;
+}
+
+QString LedgerPage::name(const char* base) const
+{
+    return QString::fromLatin1(base) + (kind().income ? QStringLiteral("2") : QString());
+}
+
+// ---------------------------------------------------------------- layout
+
+void LedgerPage::buildUi()
+{
+    const bool income = kind().income;
+    auto button = [this](const QString& caption, const char* base, QWidget* parent, const QString& tip) {
+        auto* b = new QPushButton(caption, parent);
+        b->setObjectName(name(base));
+        b->setAccessibleName(QString(caption).remove(QLatin1Char('&')).trimmed());
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        return b;
+    };
+
+    m_list = new QTableView(this);
+    m_list->setObjectName(name("liste"));
+    m_list->setAccessibleName(Word() + QStringLiteral(" kayıtları listesi"));
+    m_list->setModel(m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->verticalHeader()->setVisible(false);
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->setMinimumSize(480, 200);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    m_list->setToolTip(QStringLiteral("Delete: seçili kaydı sil, sağ tuş: sıralama"));
+    m_model->follow(m_list);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
+        if (const LedgerEntry* e = m_model->rowAt(cur.row()))
+            showEntry(*e);
+    });
+
+    // Date.
+    m_dateCaption = new QLabel(QStringLiteral("Tari&h :"), this);
+    m_dateCaption->setObjectName(name("tarihEtiketi"));
+    m_dateCaption->setToolTip(QStringLiteral("Tıklayın: bu tarihin kayıtlarını listele ve günün toplamlarını göster"));
+    m_dateCaption->installEventFilter(this);
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(income ? QStringLiteral("tarih2") : QStringLiteral("tarih"));
+    m_date->setDisplayFormat(core::qtDateFormat());
+    m_date->setCalendarPopup(true);
+    m_date->setAccessibleName(Word() + QStringLiteral(" tarihi"));
+    m_date->setToolTip(QStringLiteral("Enter: bugün, F2: bu tarihin önceki kaydını bul, F3: bu tarihi listele"));
+    m_date->installEventFilter(this);
+    m_dateCaption->setBuddy(m_date);
+
+    // Items.
+    auto* items = new QGroupBox(income ? QStringLiteral("Geli&r adları") : QStringLiteral("Gide&r adları"), this);
+    items->setObjectName(name("adlar"));
+    m_item = new QComboBox(items);
+    m_item->setObjectName(income ? QStringLiteral("geliradi") : QStringLiteral("masadi"));
+    m_item->setEditable(true);
+    m_item->setInsertPolicy(QComboBox::NoInsert);
+    m_item->lineEdit()->setMaxLength(25);
+    m_item->setAccessibleName(Word() + QStringLiteral(" adı"));
+    m_item->setToolTip(Word() + QStringLiteral(" adı. Enter: ekle, F5: ") + word()
+                       + QStringLiteral(" grubu, F2: bul, F3: tam değer listele, F4: kriter listele"));
+    m_item->installEventFilter(this);
+    m_group = new QComboBox(items);
+    m_group->setObjectName(income ? QStringLiteral("gelgrup") : QStringLiteral("gidgrup"));
+    m_group->setEditable(true);
+    m_group->setInsertPolicy(QComboBox::NoInsert);
+    m_group->lineEdit()->setMaxLength(10);
+    m_group->setAccessibleName(Word() + QStringLiteral(" grubu"));
+    m_group->setToolTip(Word() + QStringLiteral(" grubu. Enter: ekle, F2: bul, F3: listele"));
+    m_group->installEventFilter(this);
+    auto* adEkle = button(QStringLiteral("Ekle"), "adEkle", items, QStringLiteral("Yeni bir ") + word()
+                                                                      + QStringLiteral(" adı tanıtın"));
+    auto* adDuzelt = button(QStringLiteral("Düzelt"), "adDuzelt", items,
+                            QStringLiteral("Seçtiğiniz ") + word() + QStringLiteral(" adını veya grubunu düzeltin"));
+    auto* adSil = button(QStringLiteral("Sil"), "adSil", items,
+                         QStringLiteral("Seçtiğiniz ") + word() + QStringLiteral(" adını ve tüm kayıtlarını silin"));
+    auto* ig = new QGridLayout(items);
+    ig->addWidget(new QLabel(Word() + QStringLiteral(" adı :"), items), 0, 0);
+    ig->addWidget(m_item, 0, 1, 1, 3);
+    ig->addWidget(new QLabel(Word() + QStringLiteral(" grubu :"), items), 1, 0);
+    ig->addWidget(m_group, 1, 1, 1, 3);
+    ig->addWidget(adEkle, 2, 1);
+    ig->addWidget(adDuzelt, 2, 2);
+    ig->addWidget(adSil, 2, 3);
+    connect(m_item, &QComboBox::editTextChanged, this, &LedgerPage::itemTyped);
+    connect(m_item, &QComboBox::activated, this, &LedgerPage::itemChosen);
+
+    // Amount.
+    m_amountCaption = new QLabel(income ? QStringLiteral("Elde edilen G&elir ( TL ) :")
+                                        : QStringLiteral("Yapılan gider ( TL ) :"),
+                                 this);
+    m_amountCaption->setObjectName(name("tutarEtiketi"));
+    m_amountCaption->setToolTip(QStringLiteral("Tıklayın: bu tutardaki kayıtları listele"));
+    m_amountCaption->installEventFilter(this);
+    m_amount = new trade::AmountEdit(this);
+    m_amount->setObjectName(income ? QStringLiteral("gelir") : QStringLiteral("gider"));
+    m_amount->setMaxLength(19);
+    m_amount->setAccessibleName(income ? QStringLiteral("Elde edilen gelir") : QStringLiteral("Yapılan gider"));
+    m_amount->setToolTip(QStringLiteral("TL tutarı. +: 000 ekler, Enter: kaydet, F2: bul, F3: listele"));
+    m_amount->installEventFilter(this);
+    m_amountCaption->setBuddy(m_amount);
+    connect(m_amount, &QLineEdit::textChanged, this, &LedgerPage::updateEquivalents);
+    connect(m_amount, &QLineEdit::returnPressed, this, &LedgerPage::kaydet);
+
+    // Rates and equivalents.
+    auto* rates = new QGroupBox(QStringLiteral("Kurlar"), this);
+    rates->setObjectName(name("kurlar"));
+    const char* rateNames[2][3] = {{"khas2", "kusd2", "kdm2"}, {"khas3", "kusd3", "kdm3"}};
+    const char* labelNames[2][3] = {{"hask", "usdk", "dmk"}, {"hask2", "usdk2", "dmk2"}};
+    const QString rateCaptions[3] = {QStringLiteral("A:"), QStringLiteral("U:"), QStringLiteral("D:")};
+    const QString rateNamesLong[3] = {QStringLiteral("24 ayar altın kuru"), QStringLiteral("USD kuru"),
+                                      QStringLiteral("DM kuru")};
+    const QString equivCaptions[3] = {QStringLiteral("Altın karşılığı"), QStringLiteral("USD karşılığı"),
+                                      QStringLiteral("DM karşılığı")};
+    auto* rg = new QGridLayout(rates);
+    auto* equivRow = new QGridLayout;
+    for (int i = 0; i < 3; ++i) {
+        m_rate[i] = new QLineEdit(rates);
+        m_rate[i]->setObjectName(QString::fromLatin1(rateNames[income][i]));
+        m_rate[i]->setMaxLength(15);
+        m_rate[i]->setAlignment(Qt::AlignRight);
+        m_rate[i]->setAccessibleName(rateNamesLong[i]);
+        m_rate[i]->setToolTip(rateNamesLong[i] + QStringLiteral(" (TL)"));
+        m_rate[i]->installEventFilter(this);
+        connect(m_rate[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { rateEdited(i, t); });
+        connect(m_rate[i], &QLineEdit::textChanged, this, &LedgerPage::updateEquivalents);
+        rg->addWidget(new QLabel(rateCaptions[i], rates), i, 0);
+        rg->addWidget(m_rate[i], i, 1);
+
+        m_equiv[i] = new QLabel(this);
+        m_equiv[i]->setObjectName(QString::fromLatin1(labelNames[income][i]));
+        m_equiv[i]->setAccessibleName(equivCaptions[i]);
+        m_equiv[i]->setFrameShape(QFrame::Panel);
+        m_equiv[i]->setFrameShadow(QFrame::Sunken);
+        m_equiv[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_equiv[i]->setMinimumWidth(90);
+        equivRow->addWidget(new QLabel(equivCaptions[i], this), 0, i);
+        equivRow->addWidget(m_equiv[i], 1, i);
+    }
+    auto* kurTarih = button(QStringLiteral("Tarih"), "kurTarih", rates,
+                            QStringLiteral("Girdiğiniz tarihe ait kurları yükle"));
+    auto* kurSon = button(QStringLiteral("Son"), "kurSon", rates, QStringLiteral("En son girilen kurları yükle"));
+    rg->addWidget(kurTarih, 3, 0, 1, 2);
+    rg->addWidget(kurSon, 4, 0, 1, 2);
+    connect(kurTarih, &QPushButton::clicked, this, [this] { Q_EMIT ratesRequested(m_date->date()); });
+    connect(kurSon, &QPushButton::clicked, this, [this] { Q_EMIT ratesRequested(QDate()); });
+
+    // Description.
+    m_descriptionCaption = new QLabel(QStringLiteral("Açıklama :"), this);
+    m_descriptionCaption->setObjectName(name("aciklamaEtiketi"));
+    m_descriptionCaption->setToolTip(
+        QStringLiteral("Sol tuş: bu açıklamadaki kayıtları, diğer tuşlar: bu açıklamayı içeren kayıtları listele"));
+    m_descriptionCaption->installEventFilter(this);
+    m_description = new QLineEdit(this);
+    m_description->setObjectName(income ? QStringLiteral("aciklama2") : QStringLiteral("aciklama"));
+    m_description->setMaxLength(255);
+    m_description->setAccessibleName(QStringLiteral("Açıklama"));
+    m_description->setToolTip(QStringLiteral("Açıklama. F2: bul, F3: tam değer listele, F4: kriter listele"));
+    m_description->installEventFilter(this);
+    m_descriptionCaption->setBuddy(m_description);
+
+    // Commands.
+    auto* kaydet = button(QStringLiteral("&Kaydet"), "kaydet", this, QStringLiteral("Yeni ") + word()
+                                                                        + QStringLiteral(" kaydını kaydedin"));
+    auto* duzelt = button(QStringLiteral("&Düzelt"), "duzelt", this,
+                          QStringLiteral("Seçili ") + word() + QStringLiteral(" kaydını düzeltin"));
+    auto* sil = button(QStringLiteral("&Sil"), "sil", this, QStringLiteral("Seçili ") + word()
+                                                                + QStringLiteral(" kaydını silin"));
+    auto* yeni = button(QStringLiteral("&Yeni"), "yeni", this, QStringLiteral("Yeni kayıt için kutuları boşaltın"));
+    auto* tumu = button(QStringLiteral("&Tümü"), "tumu", this, QStringLiteral("Tüm kayıtları listeleyin"));
+    auto* kapat = button(QStringLiteral("Ka&pat"), "kapat", this, QStringLiteral("Pencereyi kapatın"));
+    // Their windows come later; the buttons wait for them.
+    auto* rapor = button(QStringLiteral("Rapor"), "rapor", this, Word() + QStringLiteral(" raporları"));
+    auto* analiz = button(QStringLiteral("Analiz"), "analiz", this, QStringLiteral("Birim gelir-gider analizi"));
+    auto* gg = button(QStringLiteral("G/G"), "gg", this, QStringLiteral("Gelir gider analizi"));
+    for (QPushButton* b : {rapor, analiz, gg})
+        b->setEnabled(false);
+    connect(kaydet, &QPushButton::clicked, this, &LedgerPage::kaydet);
+    connect(duzelt, &QPushButton::clicked, this, &LedgerPage::duzelt);
+    connect(sil, &QPushButton::clicked, this, &LedgerPage::sil);
+    connect(yeni, &QPushButton::clicked, this, &LedgerPage::yeni);
+    connect(tumu, &QPushButton::clicked, this, &LedgerPage::tumu);
+    connect(kapat, &QPushButton::clicked, this, &LedgerPage::closeRequested);
+    connect(adEkle, &QPushButton::clicked, this, &LedgerPage::adEkle);
+    connect(adDuzelt, &QPushButton::clicked, this, &LedgerPage::adDuzelt);
+    connect(adSil, &QPushButton::clicked, this, &LedgerPage::adSil);
+
+    // Arrangement: the entry boxes on the left, rates and equivalents beside
+    // them, the commands at the right, the list below.
+    auto* entry = new QGridLayout;
+    entry->addWidget(m_dateCaption, 0, 0);
+    entry->addWidget(m_date, 0, 1);
+    entry->addWidget(items, 1, 0, 1, 2);
+    entry->addWidget(m_amountCaption, 2, 0);
+    entry->addWidget(m_amount, 2, 1);
+    entry->addWidget(m_descriptionCaption, 3, 0);
+    entry->addWidget(m_description, 3, 1, 1, 3);
+    entry->addWidget(rates, 0, 2, 3, 1);
+    auto* middle = new QVBoxLayout;
+    middle->addLayout(entry);
+    middle->addLayout(equivRow);
+    auto* commands = new QGridLayout;
+    const QList<QPushButton*> order = {kaydet, duzelt, sil, yeni, tumu, kapat, rapor, analiz, gg};
+    for (int i = 0; i < order.size(); ++i)
+        commands->addWidget(order[i], i % 6, i / 6);
+    auto* top = new QHBoxLayout;
+    top->addLayout(middle, 1);
+    top->addLayout(commands);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addLayout(top);
+    root->addWidget(m_list, 1);
+}
+
+// ---------------------------------------------------------------- boxes
+
+void LedgerPage::focusFirst()
+{
+    m_item->setFocus();
+}
+
+void LedgerPage::setHeldRates(const EntryRates& r)
+{
+    m_held = r;
+    m_rate[0]->setText(rateText(r.has));
+    m_rate[1]->setText(rateText(r.usd));
+    m_rate[2]->setText(rateText(r.dm));
+}
+
+double LedgerPage::rateValue(int i) const
+{
+    bool ok = false;
+    const double v = core::parseAmount(m_rate[i]->text(), &ok);
+    return ok ? v : 0;
+}
+
+void LedgerPage::rateEdited(int i, const QString& text)
+{
+    const double held[3] = {m_held.has, m_held.usd, m_held.dm};
+    bool ok = text.trimmed().isEmpty();
+    if (!ok && !text.contains(QLatin1Char(',')))
+        core::parseAmount(text, &ok);
+    if (!ok) {
+        QApplication::beep();
+        m_rate[i]->setText(rateText(held[i]));
+        return;
+    }
+    const QString g = trade::AmountEdit::grouped(text);
+    if (g != text) {
+        const int fromEnd = text.size() - m_rate[i]->cursorPosition();
+        m_rate[i]->setText(g);
+        m_rate[i]->setCursorPosition(std::max(0, int(g.size()) - fromEnd));
+    }
+}
+
+void LedgerPage::updateEquivalents()
+{
+    const double amount = m_amount->value();
+    for (int i = 0; i < 3; ++i) {
+        const double rate = rateValue(i);
+        m_equiv[i]->setText(amount != 0 && rate != 0 ? core::formatDecimal(amount / rate) : QString());
+    }
+}
+
+void LedgerPage::itemTyped(const QString& text)
+{
+    if (m_filling)
+        return;
+    QString group;
+    try {
+        if (const auto it = m_ledger.item(text))
+            group = it->second;
+    } catch (const db::DbError&) {
+    }
+    m_group->setEditText(group);
+}
+
+void LedgerPage::itemChosen(int index)
+{
+    if (index < 0)
+        return;
+    itemTyped(m_item->itemText(index));
+    m_selectedItem = m_item->itemText(index);
+    m_selectedGroup = m_group->currentText();
+}
+
+void LedgerPage::clearItem()
+{
+    m_filling = true;
+    m_item->setEditText(QString());
+    m_group->setEditText(QString());
+    m_filling = false;
+    m_selectedItem.clear();
+    m_selectedGroup.clear();
+}
+
+void LedgerPage::refillItems()
+{
+    const QString item = m_item->currentText();
+    const QString group = m_group->currentText();
+    m_filling = true;
+    try {
+        m_item->clear();
+        m_item->addItems(m_ledger.items());
+        m_group->clear();
+        m_group->addItems(m_ledger.groups());
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+    }
+    m_item->setEditText(item);
+    m_group->setEditText(group);
+    m_filling = false;
+}
+
+void LedgerPage::resetBoxes(bool focus)
+{
+    clearItem();
+    m_date->setDate(today());
+    m_amount->clear();
+    m_description->clear();
+    setHeldRates(m_held);
+    if (focus)
+        focusFirst();
+}
+
+void LedgerPage::showEntry(const LedgerEntry& e)
+{
+    m_filling = true;
+    m_item->setEditText(e.item);
+    m_group->setEditText(e.group);
+    m_filling = false;
+    m_date->setDate(e.tarih);
+    m_amount->setValue(e.amount);
+    m_rate[0]->setText(core::formatMoney(e.rates.has));
+    m_rate[1]->setText(core::formatMoney(e.rates.usd));
+    m_rate[2]->setText(core::formatMoney(e.rates.dm));
+    const std::optional<double> eq[3] = {e.mhas, e.musd, e.mdm};
+    for (int i = 0; i < 3; ++i)
+        m_equiv[i]->setText(eq[i] ? core::formatDecimal(*eq[i]) : QString());
+    m_description->setText(e.aciklama.value_or(QString()));
+}
+
+// ---------------------------------------------------------------- list
+
+const LedgerEntry* LedgerPage::currentEntry() const
+{
+    return m_model->rowAt(m_list->currentIndex().row());
+}
+
+void LedgerPage::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex i = m_model->index(row, 0);
+    m_list->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->scrollTo(i);
+    showEntry(*m_model->rowAt(row));
+}
+
+void LedgerPage::selectLast()
+{
+    selectRow(m_model->rowCount() - 1);
+}
+
+void LedgerPage::selectEntry(qint64 rowid)
+{
+    const int at = m_model->ensureLoaded(rowid);
+    if (at >= 0)
+        selectRow(at);
+    else
+        selectLast();
+}
+
+void LedgerPage::relist()
+{
+    try {
+        m_model->show(LedgerFilter::all());
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+        return;
+    }
+    selectLast();
+}
+
+void LedgerPage::sirala(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    try {
+        m_model->show(LedgerFilter::all(), LedgerSort(index));
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+        return;
+    }
+    selectLast();
+}
+
+bool LedgerPage::listBy(const LedgerFilter& f)
+{
+    try {
+        if (m_ledger.isEmpty()) {
+            relist();
+            core::showNoRecordMessage();
+            return false;
+        }
+        if (!m_ledger.any(f)) {
+            core::showNoRecordMessage();
+            relist();
+            return false;
+        }
+        m_model->show(f);
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+        return false;
+    }
+    selectLast();
+    m_list->setFocus();
+    return true;
+}
+
+void LedgerPage::search(int key, const QString& field, const QString& value, bool number)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty())
+        return;
+    LedgerFilter f;
+    if (number) {
+        bool ok = false;
+        const double amount = core::parseAmount(v, &ok);
+        if (!ok)
+            return;
+        f = LedgerFilter::amountIs(field, amount);
+    } else {
+        f = key == Qt::Key_F4 ? LedgerFilter::textContains(field, v) : LedgerFilter::textIs(field, v);
+    }
+    if (key != Qt::Key_F2) {
+        listBy(f);
+        return;
+    }
+    // F2: backwards from the current entry in the list as it is shown.
+    try {
+        const LedgerEntry* cur = currentEntry();
+        const LedgerEntry from = cur ? *cur : LedgerEntry{};
+        const LedgerFilter g{QStringLiteral("(%1) AND (%2)").arg(m_model->filter().where, f.where),
+                             m_model->filter().params + f.params};
+        const auto found = m_ledger.previous(g, m_model->sort(), cur ? &from : nullptr);
+        if (!found) {
+            QApplication::beep();
+            return;
+        }
+        selectEntry(found->rowid);
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+    }
+}
+
+void LedgerPage::listAmount()
+{
+    if (holdsValue(m_amount->text()))
+        search(Qt::Key_F3, kind().amountField, m_amount->text(), true);
+}
+
+void LedgerPage::listDescription(bool exact)
+{
+    search(exact ? Qt::Key_F3 : Qt::Key_F4, QStringLiteral("aciklama"), m_description->text(), false);
+}
+
+void LedgerPage::tarihListele()
+{
+    const QDate d = m_date->date();
+    try {
+        if (!m_ledger.any(LedgerFilter::onDate(d))) {
+            PelkYardimci(QStringLiteral("Decline"), core::formatDate(d) + QStringLiteral(" tarihi bulunamadı..."), kWarn,
+                         QStringLiteral("Bilgi yok"));
+            relist();
+            m_date->setFocus();
+            return;
+        }
+        m_model->show(LedgerFilter::onDate(d));
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+        return;
+    }
+    selectLast();
+    gunbul(d);
+}
+
+void LedgerPage::gunbul(const QDate& d)
+{
+    DayTotals t;
+    try {
+        t = m_ledger.dayTotals(d);
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+        return;
+    }
+    const QString date = core::formatDate(d);
+    const QString text = date + QStringLiteral(" günü toplam ") + kind().words + QStringLiteral(" :") + kCr + kCr
+        + QStringLiteral("TL : ") + core::formatMoney(t.tl) + kCr + kCr + QStringLiteral("Altın : ")
+        + core::formatDecimal(t.has) + kCr + kCr + QStringLiteral("USD : ") + core::formatDecimal(t.usd) + kCr + kCr
+        + QStringLiteral("DM : ") + core::formatDecimal(t.dm);
+    PelkYardimci(QStringLiteral("Read"), text, QStringLiteral("64"), Word() + QStringLiteral(" toplamı- ") + date);
+    m_date->setFocus();
+}
+
+// ---------------------------------------------------------------- entries
+
+EntryInput LedgerPage::input() const
+{
+    EntryInput in;
+    in.item = m_item->currentText();
+    in.tarih = m_date->date();
+    in.amount = m_amount->value();
+    in.rates = {rateValue(0), rateValue(1), rateValue(2)};
+    in.description = m_description->text().trimmed();
+    return in;
+}
+
+bool LedgerPage::check(bool isNew)
+{
+    const QString item = m_item->currentText().trimmed().left(25);
+    const QString group = m_group->currentText().trimmed().left(10);
+    m_filling = true;
+    m_item->setEditText(item);
+    m_group->setEditText(group);
+    m_filling = false;
+    const QString addHint = QStringLiteral("Programa yeni ") + word()
+        + QStringLiteral(" adı tanıtmak için ' Ekle ' komutunu kullanabilirsiniz...");
+    LedgerProblem p;
+    try {
+        p = m_ledger.check(input());
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+        return false;
+    }
+    if (p == LedgerProblem::NoItem) {
+        PelkYardimci(QStringLiteral("Surprised"),
+                     QStringLiteral("İşlem yapacağınız ") + word() + QStringLiteral(" adını girmediniz...") + kCr + addHint,
+                     kWarn, kEntryError);
+        m_item->setFocus();
+        return false;
+    }
+    if (p == LedgerProblem::UnknownItem) {
+        PelkYardimci(QStringLiteral("Decline"),
+                     item + QStringLiteral(" ") + word()
+                         + QStringLiteral(" adı programa tanıtılmadığı için bu ") + word()
+                         + QStringLiteral(" adı ile işlem yapmanıza izin verilmiyor...") + kCr + addHint,
+                     kWarn, kEntryError);
+        m_item->setFocus();
+        return false;
+    }
+    if (isNew && !core::confirmEntryDate(core::formatDate(m_date->date()))) {
+        m_date->setFocus();
+        return false;
+    }
+    if (p == LedgerProblem::NoAmount) {
+        const QString text = kind().income
+            ? QStringLiteral("Elde ettiğiniz geliri girmediniz.") + kCr
+                + QStringLiteral("Gelir kutucuğuna, elde ettiğiniz geliri TL bazında yazmanız gerekir. Altın, USD ve DM "
+                                 "kurlarına otomatik olarak çevrilecektir.")
+            : QStringLiteral("Yaptığınız gideri girmediniz.") + kCr
+                + QStringLiteral("Yapılan gider kutucuğuna, yaptığınız gideri TL bazında yazmanız gerekir. Altın, USD "
+                                 "ve DM kurlarına otomatik olarak çevrilecektir.");
+        PelkYardimci(QStringLiteral("Surprised"), text, kWarn, kEntryError);
+        m_amount->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void LedgerPage::notifyAnalyses()
+{
+    auto& reg = core::WindowRegistry::instance();
+    reg.call(kIncomeExpenseAnalysis, "giddegistir");
+    if (!kind().income)
+        reg.call(kUnitAnalysis, "giddegistir");
+}
+
+void LedgerPage::notifyItems()
+{
+    core::WindowRegistry::instance().call(kUnitAnalysis, kind().income ? "geldegistir" : "giddegistir");
+    // The reports window keeps its item and group lists itself; it arrives
+    // with its own refreshes.
+}
+
+void LedgerPage::dbFailed(const QString& what)
+{
+    qWarning("accounts: %s", qPrintable(what));
+    PelkYardimci(QStringLiteral("Decline"),
+                 Word() + QStringLiteral(" kayıtlarına şu anda ulaşılamıyor. İşlem yapılmadı; lütfen daha sonra yeniden "
+                                         "deneyin...")
+                     + kCr + what,
+                 QStringLiteral("16"), kError);
+}
+
+void LedgerPage::kaydet()
+{
+    if (!check(true))
+        return;
+    try {
+        m_ledger.save(input());
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+        return;
+    }
+    notifyAnalyses();
+    relist();
+    m_amount->clear();
+    if (!kind().income)
+        m_group->setEditText(QString());
+    m_description->clear();
+    if (isVisible())
+        focusFirst();
+    QApplication::beep();
+}
+
+void LedgerPage::duzelt()
+{
+    if (!core::authorizeEdit())
+        return;
+    const LedgerEntry* cur = currentEntry();
+    if (!cur) {
+        core::showNoRecordMessage();
+        return;
+    }
+    const qint64 id = cur->rowid;
+    if (!check(false))
+        return;
+    try {
+        if (!m_ledger.correct(id, input())) {
+            core::showNoRecordMessage();
+            relist();
+            return;
+        }
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+        return;
+    }
+    notifyAnalyses();
+    try {
+        m_model->reload();
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+        return;
+    }
+    selectEntry(id);
+    QApplication::beep();
+}
+
+void LedgerPage::sil()
+{
+    if (!core::authorizeDelete())
+        return;
+    const LedgerEntry* cur = currentEntry();
+    if (!cur) {
+        core::showNoRecordMessage();
+        return;
+    }
+    const LedgerEntry e = *cur;
+    showEntry(e);
+    const bool income = kind().income;
+    const QString text = QStringLiteral("Tarih............: ") + core::formatDate(e.tarih) + kCr
+        + (income ? QStringLiteral("Gelir adı.......: ") : QStringLiteral("Gider adı......: ")) + e.item + kCr
+        + (income ? QStringLiteral("Gelir tutarı...: ") : QStringLiteral("Gider tutarı...: "))
+        + core::formatMoney(e.amount) + kCr + QStringLiteral("aciklama......: ") + e.aciklama.value_or(QString()) + kCr
+        + QStringLiteral("Bu ") + word() + QStringLiteral(" kaydını TAMAMEN silmek istediğinize emin misiniz ?...");
+    if (core::askQuestion(text, QStringLiteral("Kayıt silmeyi onayla")) != core::Answer::Yes)
+        return;
+    try {
+        m_ledger.remove(e.rowid);
+        m_model->show(LedgerFilter::all());
+    } catch (const db::DbError& err) {
+        dbFailed(err.numbered());
+        return;
+    }
+    selectLast();
+    if (!income) {
+        // The first remaining entry of the deleted one's date, when there is one.
+        try {
+            const QList<LedgerEntry> same = m_ledger.rows(LedgerFilter::onDate(e.tarih));
+            if (!same.isEmpty())
+                selectEntry(same.first().rowid);
+        } catch (const db::DbError& err) {
+            dbFailed(err.numbered());
+        }
+    }
+    resetBoxes(false);
+    notifyAnalyses();
+}
+
+void LedgerPage::yeni()
+{
+    relist();
+    resetBoxes(true);
+}
+
+void LedgerPage::tumu()
+{
+    relist();
+    resetBoxes(false);
+}
+
+// ---------------------------------------------------------------- items
+
+void LedgerPage::adEkle()
+{
+    const QString n = Ledger::itemName(m_item->currentText());
+    const QString g = Ledger::groupName(m_group->currentText());
+    m_filling = true;
+    m_item->setEditText(n);
+    m_group->setEditText(g);
+    m_filling = false;
+    const QString exists = n + QStringLiteral(" adlı ") + word() + QStringLiteral(" adı kayıtlarınızda zaten var.") + kCr
+        + kCr + QStringLiteral("Kayıtlarınızda olan bir ") + word()
+        + QStringLiteral(" adını tekrar giremezsiniz. Eğer bilgiyi düzeltmek veya kayıtlı olan bir ") + word()
+        + QStringLiteral(" adını bir ") + word()
+        + QStringLiteral(" grubuna dahil etmek istiyorsanız lütfen DÜZELT komutunu kullanın.") + kCr + kCr
+        + QStringLiteral("KAYIT GERÇEKLEŞMEDİ..");
+    if (n.isEmpty()) {
+        PelkYardimci(QStringLiteral("Surprised"),
+                     QStringLiteral("Lütfen önce programa tanıtmak istediğiniz ") + word() + QStringLiteral(" adını girin.."),
+                     kWarn, kError);
+        m_item->setFocus();
+        return;
+    }
+    try {
+        if (m_ledger.item(n)) {
+            PelkYardimci(QStringLiteral("Decline"), exists, kWarn, kError);
+            return;
+        }
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+        return;
+    }
+    const QString question = kind().Words + QStringLiteral(" dosyasına ") + n + QStringLiteral(" adlı yeni bir ") + word()
+        + QStringLiteral(" adı kaydedeceksiniz.") + kCr + QStringLiteral("İşleme devam etmek istiyor musunuz ?...");
+    if (core::askQuestion(question, kConfirm) != core::Answer::Yes)
+        return;
+    ItemResult r = ItemResult::Exists;
+    try {
+        r = m_ledger.addItem(n, g);
+    } catch (const db::DbError&) {
+        r = ItemResult::Exists;
+    }
+    if (r != ItemResult::Ok) {
+        PelkYardimci(QStringLiteral("Decline"), exists, kWarn, kError);
+        return;
+    }
+    refillItems();
+    notifyItems();
+    m_filling = true;
+    m_item->setEditText(n);
+    m_group->setEditText(g);
+    m_filling = false;
+    QApplication::beep();
+}
+
+void LedgerPage::adDuzelt()
+{
+    if (!core::authorizeEdit())
+        return;
+    try {
+        if (!m_ledger.hasItems()) {
+            PelkYardimci(QStringLiteral("Decline"),
+                         QStringLiteral("Programa tanıtılmış ") + word() + QStringLiteral(" adı yok."), kWarn,
+                         QStringLiteral("Uyarı"));
+            return;
+        }
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+        return;
+    }
+    if (m_selectedItem.isEmpty()) {
+        PelkYardimci(QStringLiteral("Surprised"),
+                     QStringLiteral("Lütfen önce düzeltmek istediğiniz ") + word()
+                         + QStringLiteral(" adını seçin ve gerekli değişikliği yapın.."),
+                     kWarn, kError);
+        return;
+    }
+    const QString newName = Ledger::itemName(m_item->currentText());
+    const QString group = Ledger::groupName(m_group->currentText());
+    if (newName.isEmpty()) {
+        PelkYardimci(QStringLiteral("Surprised"),
+                     QStringLiteral("Lütfen önce düzeltmek istediğiniz ") + word() + QStringLiteral(" adını seçin.."),
+                     kWarn, kError);
+        return;
+    }
+    const QString oldName = m_selectedItem;
+    const QString oldGroup = m_selectedGroup;
+    const bool renamed = newName != oldName;
+    if (!renamed && group == oldGroup) {
+        PelkYardimci(QStringLiteral("Decline"),
+                     Word() + QStringLiteral(" adında (veya ") + word()
+                         + QStringLiteral(" grubunda) değişiklik yapmadınız..."),
+                     kWarn, kError);
+        return;
+    }
+    QString question;
+    QString done;
+    if (renamed) {
+        question = oldName + QStringLiteral(" adlı ") + word() + QStringLiteral(" adını ") + newName
+            + QStringLiteral(" adı ile değiştirmek istediğinize emin misiniz ?...") + kCr + kCr
+            + QStringLiteral("Not :Bu işlem ile ") + kind().words + QStringLiteral(" dosyasında ") + oldName
+            + QStringLiteral(" adını kullandığınız tüm kayıtlar ") + newName
+            + QStringLiteral(" olarak değiştirilecektir...");
+        done = oldName + QStringLiteral(" adlı ") + word() + QStringLiteral(" adı ") + newName
+            + QStringLiteral(" olarak değiştirildi...");
+    } else if (!group.isEmpty()) {
+        question = oldName + QStringLiteral(" ") + word() + QStringLiteral(" adını ") + group + QStringLiteral(" ")
+            + word() + QStringLiteral(" grubuna dahil etmek istediğinize emin misiniz ?...");
+        done = oldName + QStringLiteral(" adlı ") + word() + QStringLiteral(" adı ") + group + QStringLiteral(" ") + word()
+            + QStringLiteral(" grubuna dahil edildi...");
+    } else {
+        question = oldName + QStringLiteral(" ") + word() + QStringLiteral(" adını ") + oldGroup + QStringLiteral(" ")
+            + word() + QStringLiteral(" grubundan çıkarmak istediğinize emin misiniz ?...");
+        done = oldName + QStringLiteral(" adlı ") + word() + QStringLiteral(" adı ") + oldGroup + QStringLiteral(" ")
+            + word() + QStringLiteral(" grubundan çıkarıldı...");
+    }
+    if (core::askQuestion(question, kConfirm) != core::Answer::Yes) {
+        m_filling = true;
+        m_item->setEditText(oldName);
+        m_filling = false;
+        return;
+    }
+    ItemResult r;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            r = m_ledger.changeItem(oldName, newName, group);
+        } catch (const db::DbError& e) {
+            QApplication::restoreOverrideCursor();
+            PelkYardimci(QStringLiteral("Decline"), e.description(), QStringLiteral("16"), kError);
+            return;
+        }
+        QApplication::restoreOverrideCursor();
+    }
+    if (r == ItemResult::Missing) {
+        PelkYardimci(QStringLiteral("Decline"),
+                     oldName + QStringLiteral(" adlı ") + word()
+                         + QStringLiteral(" adı kayıtlarda olmadığı için değişiklik yapılmasına izin verilmiyor. Lütfen ")
+                         + word() + QStringLiteral(" adını listeden seçip düzeltme işlemini tekrar deneyin."),
+                     kWarn, QStringLiteral("Düzeltme hatası"));
+        clearItem();
+        return;
+    }
+    if (r == ItemResult::Exists) {
+        PelkYardimci(QStringLiteral("Surprised"),
+                     QStringLiteral("Bu düzeltme işlemi ile önceden kaydettiğiniz bir ") + word()
+                         + QStringLiteral(" adını, zaten kayıtlarda olan bir ") + word()
+                         + QStringLiteral(" adı ile değiştirmeye çalışıyorsunuz.") + kCr + kCr + kind().Words
+                         + QStringLiteral(" dosyasına aynı adı kullanarak sadece 1 kez ") + word()
+                         + QStringLiteral(" adı kaydedebilirsiniz...") + kCr
+                         + QStringLiteral("DÜZELTME İŞLEMİ İPTAL EDİLDİ..."),
+                     kWarn, QStringLiteral("HATA !!!"));
+        return;
+    }
+    if (r != ItemResult::Ok)
+        return;
+    m_selectedItem = newName;
+    m_selectedGroup = group;
+    refillItems();
+    relist();
+    m_filling = true;
+    m_item->setEditText(newName);
+    m_group->setEditText(group);
+    m_filling = false;
+    notifyItems();
+    notifyAnalyses();
+    PelkYardimci(QStringLiteral("Congratulate"), done, QStringLiteral("64"), kDone);
+}
+
+void LedgerPage::adSil()
+{
+    if (!core::authorizeDelete())
+        return;
+    const QString n = Ledger::itemName(m_item->currentText());
+    try {
+        if (!m_ledger.hasItems()) {
+            PelkYardimci(QStringLiteral("Decline"),
+                         QStringLiteral("Programa tanıtılmış ") + word() + QStringLiteral(" adı yok."), kWarn,
+                         QStringLiteral("Uyarı"));
+            return;
+        }
+        if (n.isEmpty()) {
+            PelkYardimci(QStringLiteral("Surprised"),
+                         QStringLiteral("Lütfen önce silmek istediğiniz ") + word() + QStringLiteral(" adını seçin.."),
+                         kWarn, kError);
+            return;
+        }
+        if (!m_ledger.item(n)) {
+            PelkYardimci(QStringLiteral("Decline"),
+                         QStringLiteral("Kayıtlarınızda ") + n + QStringLiteral(" ") + word()
+                             + QStringLiteral(" adı YOK !!!"),
+                         kWarn, kError);
+            return;
+        }
+    } catch (const db::DbError& e) {
+        dbFailed(e.numbered());
+        return;
+    }
+    if (core::askQuestion(n + QStringLiteral(" adlı ") + word() + QStringLiteral(" adını ve bu ") + word()
+                              + QStringLiteral(" adını kullandığınız tüm kayıtları kalıcı olarak silmek istediğinize "
+                                               "emin misiniz ?..."),
+                          kConfirm)
+            != core::Answer::Yes
+        || core::askQuestion(QStringLiteral("LÜTFEN İKİNCİ KEZ ONAYLAYIN...") + kCr + n + QStringLiteral(" adlı ")
+                                 + word() + QStringLiteral(" adı ve bu ") + word()
+                                 + QStringLiteral(" adını kullandığınız tüm kayıtlar TAMAMEN SİLİNSİN Mİ ?..."),
+                             kConfirm)
+            != core::Answer::Yes)
+        return;
+    try {
+        m_ledger.deleteItem(n);
+    } catch (const db::DbError& e) {
+        PelkYardimci(QStringLiteral("Decline"), e.description(), QStringLiteral("16"), kError);
+        return;
+    }
+    clearItem();
+    refillItems();
+    relist();
+    notifyItems();
+    notifyAnalyses();
+    PelkYardimci(QStringLiteral("Congratulate"),
+                 n + QStringLiteral(" adlı ") + word() + QStringLiteral(" adı ve bu ") + word()
+                     + QStringLiteral(" adının kullanıldığı tüm kayıtlar tamamen silindi..."),
+                 QStringLiteral("64"), kDone);
+}
+
+// ---------------------------------------------------------------- keys and mouse
+
+bool LedgerPage::eventFilter(QObject* o, QEvent* e)
+{
+    const QEvent::Type t = e->type();
+    if (o == m_dateCaption && t == QEvent::MouseButtonRelease) {
+        tarihListele();
+        return true;
+    }
+    if (o == m_amountCaption && t == QEvent::MouseButtonRelease) {
+        listAmount();
+        return true;
+    }
+    if (o == m_descriptionCaption && t == QEvent::MouseButtonPress) {
+        listDescription(static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton);
+        return true;
+    }
+    if (o == m_list->viewport() && t == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        gui::ContextMenus::instance().popup(kind().income ? QStringLiteral("gelirmenu") : QStringLiteral("gidermenu"),
+                                            static_cast<QMouseEvent*>(e)->globalPosition().toPoint(), this);
+        return true;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (o != m_rate[i])
+            continue;
+        const double held[3] = {m_held.has, m_held.usd, m_held.dm};
+        if (t == QEvent::FocusIn) {
+            m_rateOnFocus[i] = m_rate[i]->text();
+            QMetaObject::invokeMethod(m_rate[i], &QLineEdit::selectAll, Qt::QueuedConnection);
+        } else if (t == QEvent::FocusOut) {
+            if (!holdsValue(m_rate[i]->text()))
+                m_rate[i]->setText(m_rateOnFocus[i]);
+        } else if (t == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(e))) {
+            m_rate[i]->setText(rateText(held[i]));
+            return true;
+        }
+    }
+    if (t != QEvent::KeyPress)
+        return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const int key = k->key();
+    const bool f2to4 = key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4;
+    if (o == m_list && key == Qt::Key_Delete) {
+        sil();
+        return true;
+    }
+    if (o == m_item) {
+        if (isEnter(k)) {
+            adEkle();
+            return true;
+        }
+        if (key == Qt::Key_F5) {
+            m_group->setFocus();
+            return true;
+        }
+        if (f2to4) {
+            search(key, kind().itemField, m_item->currentText(), false);
+            return true;
+        }
+    }
+    if (o == m_group) {
+        if (isEnter(k)) {
+            adEkle();
+            return true;
+        }
+        if (key == Qt::Key_F2 || key == Qt::Key_F3) {
+            search(key, kind().groupField, m_group->currentText(), false);
+            return true;
+        }
+    }
+    if (o == m_amount && (key == Qt::Key_F2 || key == Qt::Key_F3)) {
+        search(key, kind().amountField, m_amount->text(), true);
+        return true;
+    }
+    if (o == m_description && f2to4) {
+        search(key, QStringLiteral("aciklama"), m_description->text(), false);
+        return true;
+    }
+    if (o == m_date) {
+        if (isEnter(k)) {
+            m_date->setDate(today());
+            return true;
+        }
+        if (key == Qt::Key_F2) {
+            const LedgerEntry* cur = currentEntry();
+            const LedgerEntry from = cur ? *cur : LedgerEntry{};
+            try {
+                const auto found = m_ledger.previous(LedgerFilter::onDate(m_date->date()), m_model->sort(),
+                                                     cur && m_model->sort() == LedgerSort::ByDate ? &from : nullptr);
+                if (found) {
+                    relist();
+                    selectEntry(found->rowid);
+                } else {
+                    QApplication::beep();
+                }
+            } catch (const db::DbError& err) {
+                dbFailed(err.numbered());
+            }
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            tarihListele();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace ajanda::accounts
