@@ -13,6 +13,7 @@
 #include "core/gui/WindowOpeners.h"
 #include "core/gui/assistant/AssistantMessenger.h"
 #include "core/gui/mainwindow/MainWindow.h"
+#include "accounts/gui/AccountsWindow.h"
 #include "accounts/gui/CashBoxWindow.h"
 #include "trade/gui/RatesWindow.h"
 
@@ -52,6 +53,10 @@ void wireWindows(gui::MainWindow* w)
     w->setOpener(QStringLiteral("kasa"), [] {
         gui::openWindowGuarded(QStringLiteral("openfile0"), QString::fromLatin1(core::WindowRegistry::CashBox), 0);
     });
+
+    gui::registerWindowFactory(QString::fromLatin1(core::WindowRegistry::Accounts),
+                               [] { return static_cast<QWidget*>(new accounts::AccountsWindow); });
+    w->setOpener(QStringLiteral("hesaplar"), [] { gui::openAccounts(); });
 }
 
 } // namespace

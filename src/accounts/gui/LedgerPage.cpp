@@ -175,6 +175,8 @@ void LedgerPage::buildUi()
     ig->addWidget(adSil, 2, 3);
     connect(m_item, &QComboBox::editTextChanged, this, &LedgerPage::itemTyped);
     connect(m_item, &QComboBox::activated, this, &LedgerPage::itemChosen);
+    connect(m_item->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    m_item->view()->installEventFilter(this);
 
     // Amount.
     m_amountCaption = new QLabel(income ? QStringLiteral("Elde edilen G&elir ( TL ) :")
@@ -371,6 +373,10 @@ void LedgerPage::itemChosen(int index)
     if (index < 0)
         return;
     itemTyped(m_item->itemText(index));
+    // Leaving the box on a typed name that is in the list activates it too;
+    // only a name picked from the list or with the arrow keys is chosen.
+    if (m_typed)
+        return;
     m_selectedItem = m_item->itemText(index);
     m_selectedGroup = m_group->currentText();
 }
@@ -1022,6 +1028,13 @@ void LedgerPage::adSil()
 bool LedgerPage::eventFilter(QObject* o, QEvent* e)
 {
     const QEvent::Type t = e->type();
+    if (m_item && o == m_item->view() && t == QEvent::Show)
+        m_typed = false;
+    if (o == m_item && t == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down)
+            m_typed = false;
+    }
     if (o == m_dateCaption && t == QEvent::MouseButtonRelease) {
         tarihListele();
         return true;
@@ -1034,7 +1047,7 @@ bool LedgerPage::eventFilter(QObject* o, QEvent* e)
         listDescription(static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton);
         return true;
     }
-    if (o == m_list->viewport() && t == QEvent::MouseButtonRelease
+    if (m_list && o == m_list->viewport() && t == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         gui::ContextMenus::instance().popup(kind().income ? QStringLiteral("gelirmenu") : QStringLiteral("gidermenu"),
                                             static_cast<QMouseEvent*>(e)->globalPosition().toPoint(), this);

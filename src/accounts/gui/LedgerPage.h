@@ -129,6 +129,7 @@ private:
     QString m_rateOnFocus[3];
     QString m_selectedItem, m_selectedGroup;
     bool m_filling = false;
+    bool m_typed = false; // the item box holds typed text, not a choice
 };
 
 } // namespace ajanda::accounts
