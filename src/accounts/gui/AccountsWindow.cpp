@@ -49,11 +49,13 @@ AccountsWindow::AccountsWindow(QWidget* parent) : QWidget(parent)
     m_bar->setIconSize(QSize(32, 32));
     m_bar->setWrapping(false);
     m_bar->setSpacing(6);
-    m_bar->setFixedWidth(130);
+    m_bar->setWordWrap(true);
+    m_bar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bar->setFixedWidth(140);
     for (const BarItem& b : kBarItems) {
         auto* item = new QListWidgetItem(QIcon::fromTheme(QString::fromLatin1(b.icon)), QString::fromUtf8(b.caption), m_bar);
         item->setTextAlignment(Qt::AlignHCenter);
-        item->setSizeHint(QSize(118, 64));
+        item->setSizeHint(QSize(124, 72));
     }
     // The later pages are not built yet.
     for (int i = CurrentAccounts; i <= CreditCards; ++i) {

@@ -230,9 +230,9 @@ void LedgerPage::buildUi()
         equivRow->addWidget(new QLabel(equivCaptions[i], this), 0, i);
         equivRow->addWidget(m_equiv[i], 1, i);
     }
-    auto* kurTarih = button(QStringLiteral("Tarih"), "kurTarih", rates,
+    auto* kurTarih = button(QStringLiteral("Tarihin kurları"), "kurTarih", rates,
                             QStringLiteral("Girdiğiniz tarihe ait kurları yükle"));
-    auto* kurSon = button(QStringLiteral("Son"), "kurSon", rates, QStringLiteral("En son girilen kurları yükle"));
+    auto* kurSon = button(QStringLiteral("Son kurlar"), "kurSon", rates, QStringLiteral("En son girilen kurları yükle"));
     rg->addWidget(kurTarih, 3, 0, 1, 2);
     rg->addWidget(kurSon, 4, 0, 1, 2);
     connect(kurTarih, &QPushButton::clicked, this, [this] { Q_EMIT ratesRequested(m_date->date()); });
