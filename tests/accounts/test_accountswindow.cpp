@@ -243,6 +243,25 @@ private Q_SLOTS:
         QCOMPARE(rows[0].dosya, QStringLiteral("Gider kayıtları"));
     }
 
+    void aFailedPostingShowsAndWritesNothing()
+    {
+        cash = new CashBoxWindow;
+        cash->show();
+        QVERIFY(open());
+        d().execute(QStringLiteral("CREATE TRIGGER kasa_fails BEFORE INSERT ON kasa BEGIN SELECT RAISE(ABORT, 'disk'); END"));
+        LedgerPage* p = w->expensesPage();
+        type(p->itemBox(), QStringLiteral("GENEL"));
+        type(p->amountBox(), QStringLiteral("750"));
+        rec->clear();
+        click("kaydet");
+        QApplication::processEvents();
+        QCOMPARE(lastTitle(), QStringLiteral("Hata"));
+        QCOMPARE(count(QStringLiteral("masraf")), 0);
+        QCOMPARE(p->model()->rowCount(), 0);
+        QCOMPARE(p->amountBox()->value(), 750.0); // kept for another try
+        QCOMPARE(cash->balanceLabel()->text(), QStringLiteral("0"));
+    }
+
     void refusalsWriteNothing_data()
     {
         QTest::addColumn<QString>("item");
@@ -454,6 +473,14 @@ private Q_SLOTS:
         QTest::keyClick(p->amountBox(), Qt::Key_F3);
         QCOMPARE(p->model()->rowCount(), 1);
         QCOMPARE(p->currentEntry()->item, QStringLiteral("ÇAY"));
+
+        // F2 on the item: the previous entry of that item from the current one.
+        click("tumu");
+        QCOMPARE(p->currentEntry()->amount, 120.0);
+        type(p->itemBox(), QStringLiteral("GENEL"));
+        QTest::keyClick(p->itemBox(), Qt::Key_F2);
+        QCOMPARE(p->currentEntry()->amount, 300.0);
+        QCOMPARE(p->model()->rowCount(), 3);
 
         // The date caption lists the day and shows its totals.
         click("tumu");

@@ -167,10 +167,16 @@ void AccountsWindow::stklisttazele() {}
 
 void AccountsWindow::kurdegistir()
 {
-    loadRates(QDate());
+    holdRates(QDate());
 }
 
 void AccountsWindow::loadRates(const QDate& date)
+{
+    holdRates(date);
+    QApplication::beep();
+}
+
+void AccountsWindow::holdRates(const QDate& date)
 {
     trade::RateLookup found;
     try {
@@ -190,7 +196,6 @@ void AccountsWindow::loadRates(const QDate& date)
     } else {
         core::showNoRates();
     }
-    QApplication::beep();
 }
 
 void AccountsWindow::showEvent(QShowEvent* e)

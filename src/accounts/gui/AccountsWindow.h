@@ -49,7 +49,7 @@ public Q_SLOTS:
     void gelirmenu1(int index);
     // The latest rates into both pages (after the rates window changed them).
     void kurdegistir();
-    // The rates of a date (invalid: the latest), as the rate buttons ask.
+    // The rate buttons: the rates of a date (invalid: the latest), then a beep.
     void loadRates(const QDate& date);
     // The purchases window's stock codes changed: the currency lists of the
     // later pages follow; nothing to do on these two.
@@ -62,6 +62,8 @@ protected:
 
 private:
     void showPage(int page);
+    // kurgetir into both pages; a missing row is told, the boxes keep their values.
+    void holdRates(const QDate& date);
     void unregister();
 
     QListWidget* m_bar = nullptr;
