@@ -122,6 +122,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+    QDir().mkpath(folder);
     const std::vector<int> sizes = {1000, 1000000};
     std::vector<Times> times;
     for (int rows : sizes) {

@@ -1,4 +1,5 @@
 #include "accounts/CashBox.h"
+#include "core/schema/AgendaSchema.h"
 
 #include "core/AppState.h"
 #include "core/Formats.h"
@@ -223,16 +224,18 @@ CashBox::CashBox(db::Database db) : m_db(std::move(db)) {}
 
 CashBox::CashBox() : m_db(core::app().jetDatabase) {}
 
+// Both balances come from the running totals the file keeps, less the
+// movements of today and later (an index range), so opening the cash box
+// costs the same on ten years of movements as on one week.
 double CashBox::balance() const
 {
-    const Sums s = readSums(m_db, CashFilter::all());
-    return s.in - s.out;
+    return schema::cashBalance(m_db);
 }
 
 double CashBox::dayStartBalance(const QDate& today) const
 {
-    const Sums s = readSums(m_db, {QStringLiteral("tarih < ?"), {today}});
-    return s.in - s.out;
+    const Sums later = readSums(m_db, {QStringLiteral("tarih >= ?"), {today}});
+    return balance() - (later.in - later.out);
 }
 
 Sums CashBox::sums(const CashFilter& f) const

@@ -7,6 +7,7 @@
 #include "core/Paths.h"
 #include "core/Settings.h"
 #include "core/SharedRoutines.h"
+#include "core/schema/AgendaSchema.h"
 #include "engine/Maintenance.h"
 
 #include <QEventLoop>
@@ -246,6 +247,8 @@ bool Startup::continueStartup()
 
     if (!checkDatabaseVersion() || m_mustEnd)
         return false;
+    // A file of an earlier version gets the cash box's running totals once.
+    step([] { schema::ensureCashTotals(app().jetDatabase); });
 
     a.dateSeparator = deriveDateSeparator();
     a.dateFormat = QStringLiteral("dd") + a.dateSeparator + QStringLiteral("mm") + a.dateSeparator + QStringLiteral("yyyy");

@@ -700,8 +700,20 @@ void Database::rebuildTable(const TableDef& oldDef, const TableDef& newDef) cons
         execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
                     .arg(quoteIdentifier(temp), target.join(QStringLiteral(", ")), source.join(QStringLiteral(", ")),
                          quoteIdentifier(oldDef.name)));
+    // Triggers go with their table; they are put back once the new one has
+    // its name (a trigger naming a dropped field cannot be, and fails).
+    QStringList triggers;
+    {
+        Statement st = prepare(QStringLiteral(
+            "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND lower(tbl_name) = lower(?) AND sql IS NOT NULL"));
+        st.bind({oldDef.name});
+        while (st.next())
+            triggers << st.value(0).toString();
+    }
     execute(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(oldDef.name)));
     execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(temp), quoteIdentifier(newDef.name)));
+    for (const QString& sql : triggers)
+        execute(sql);
 
     auto covered = [&](const QStringList& fields) {
         return std::all_of(fields.begin(), fields.end(), [&](const QString& f) { return newDef.field(f) != nullptr; });

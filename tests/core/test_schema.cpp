@@ -127,6 +127,8 @@ private Q_SLOTS:
     void passwordDigestFits();
     void momentOfEntryDefault();
     void sameDayMovementsOrder();
+    void cashTotalsFollowEveryWrite();
+    void cashTotalsAddedToAnOlderFile();
 
     void verifyReportsDifferences_data();
     void verifyReportsDifferences();
@@ -322,6 +324,8 @@ void TestSchema::filesMatchDefinition()
     QStringList expected;
     for (const db::TableDef& t : tables)
         expected << t.name;
+    if (kind == Kind::Agenda)
+        expected << schema::kCashTotalsTable; // kept by triggers, not typed into
     expected.sort();
     QStringList actual = db.tableNames();
     actual.sort();
@@ -686,6 +690,50 @@ void TestSchema::momentOfEntryDefault()
     db.execute("INSERT INTO kodlar (stokkodu, sira) VALUES ('HAS', 15)");
     db.execute("UPDATE kodlar SET stok = stok + 2.5 WHERE stokkodu = 'HAS'");
     QCOMPARE(db.scalar("SELECT stok FROM kodlar WHERE stokkodu = 'HAS'").toDouble(), 2.5);
+}
+
+// The balance read from the running totals always equals the sum over
+// every movement, whatever writes to kasa.
+void TestSchema::cashTotalsFollowEveryWrite()
+{
+    db::Database db = freshAgenda();
+    auto fullSum = [&] { return db.scalar("SELECT total(giren) - total(cikan) FROM kasa").toDouble(); };
+    QCOMPARE(schema::cashBalance(db), 0.0);
+    db.execute("INSERT INTO kasa (tarih, giren, dosya) VALUES ('2020-01-01', 1000, 'Ekstra kasa kaydı')");
+    db.execute("INSERT INTO kasa (tarih, cikan, dosya) VALUES ('2020-01-02', 250, 'Gider kayıtları')");
+    db.execute("INSERT INTO kasa (tarih, giren, cikan) VALUES ('2020-01-03', 0, NULL)");
+    QCOMPARE(schema::cashBalance(db), 750.0);
+    db.execute("UPDATE kasa SET cikan = 300 WHERE dosya = 'Gider kayıtları'");
+    QCOMPARE(schema::cashBalance(db), fullSum());
+    {
+        auto tx = db.transaction(); // a rolled-back write leaves the totals too
+        db.execute("INSERT INTO kasa (tarih, giren) VALUES ('2020-01-04', 5000)");
+    }
+    QCOMPARE(schema::cashBalance(db), 700.0);
+    db.execute("DELETE FROM kasa WHERE dosya = ?", {QString("EKSTRA KASA KAYDI")});
+    QCOMPARE(schema::cashBalance(db), -300.0);
+    QCOMPARE(schema::cashBalance(db), fullSum());
+    // a field added later rebuilds the table; the totals keep running
+    db.addField("kasa", {"yeni", db::FieldType::DateTime, 0, false, "Now()"});
+    db.execute("INSERT INTO kasa (tarih, giren) VALUES ('2020-01-05', 50)");
+    QCOMPARE(schema::cashBalance(db), -250.0);
+    QVERIFY(!schema::ensureCashTotals(db)); // nothing missing
+}
+
+void TestSchema::cashTotalsAddedToAnOlderFile()
+{
+    db::Database db = freshAgenda();
+    db.execute("DROP TRIGGER kasatoplam_ekle");
+    db.execute("DROP TRIGGER kasatoplam_sil");
+    db.execute("DROP TRIGGER kasatoplam_degistir");
+    db.execute("DROP TABLE kasatoplam");
+    db.execute("INSERT INTO kasa (tarih, giren) VALUES ('2020-01-01', 400)");
+    db.execute("INSERT INTO kasa (tarih, cikan) VALUES ('2020-01-01', 150)");
+    QCOMPARE(schema::cashBalance(db), 250.0); // without the totals: the full sum
+    QVERIFY(schema::ensureCashTotals(db));
+    QCOMPARE(schema::cashBalance(db), 250.0);
+    db.execute("INSERT INTO kasa (tarih, giren) VALUES ('2020-01-02', 100)");
+    QCOMPARE(schema::cashBalance(db), 350.0);
 }
 
 void TestSchema::sameDayMovementsOrder()

@@ -333,6 +333,12 @@ void TestDatabase::addDropAlterKeepRowsIndexesAndCollation()
     m_db.execute("DELETE FROM hareket WHERE adi = 'Ad 3'");
     const QString before = m_db.scalar("SELECT group_concat(rowid || ':' || adi || ':' || tutar, '|') FROM hareket").toString();
 
+    // a running total kept by a trigger must keep running after rebuilds
+    m_db.execute("CREATE TABLE toplam (t DOUBLE)");
+    m_db.execute("INSERT INTO toplam VALUES ((SELECT total(tutar) FROM hareket))");
+    m_db.execute("CREATE TRIGGER hareket_toplam AFTER INSERT ON hareket BEGIN "
+                 "UPDATE toplam SET t = t + coalesce(NEW.tutar, 0); END");
+
     // in place
     m_db.addField("hareket", {"VER4", FieldType::Text, 1});
     // needs a rebuild: a moment-of-entry default cannot be added in place
@@ -354,6 +360,9 @@ void TestDatabase::addDropAlterKeepRowsIndexesAndCollation()
     QCOMPARE(def.indexes[0].name, QString("ix_hareket_adi"));
     QCOMPARE(m_db.scalar("SELECT group_concat(rowid || ':' || adi || ':' || tutar, '|') FROM hareket").toString(), before);
     QCOMPARE(errorOf([&] { m_db.execute("INSERT INTO hareket (adi) VALUES ('AD 7')"); }), int(db::DuplicateKey));
+    const double total = m_db.scalar("SELECT t FROM toplam").toDouble();
+    m_db.execute("INSERT INTO hareket (adi, tutar) VALUES ('Yeni', 10)");
+    QCOMPARE(m_db.scalar("SELECT t FROM toplam").toDouble(), total + 10);
     QCOMPARE(errorOf([&] { m_db.dropField("hareket", "yok"); }), int(db::ItemNotFound));
     QVERIFY(m_db.integrityProblems().isEmpty());
     } catch (const db::DbError& e) { QFAIL(e.what()); }

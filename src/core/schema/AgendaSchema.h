@@ -61,6 +61,17 @@ void createUrlBank(const QString& path);
 // has them. Joins the caller's transaction when there is one.
 void seedAgenda(const db::Database& db);
 
+// The running totals of the cash box: the one-row table `kasatoplam`
+// (`giren`, `cikan`) kept by triggers on `kasa`, so that the balance is read
+// without adding up every movement. Creates what is missing and, when it had
+// to, counts the totals afresh from `kasa`; joins the caller's transaction.
+// Returns true when anything was created.
+bool ensureCashTotals(const db::Database& db);
+// The balance (in - out) from the running totals, or from `kasa` itself in a
+// file without them.
+double cashBalance(const db::Database& db);
+inline constexpr const char* kCashTotalsTable = "kasatoplam";
+
 // Differences between an open file and a list of definitions, one readable
 // line each: missing tables and fields, a wrong type, width, required flag,
 // default or collation, a missing or different primary key or index.

@@ -223,7 +223,10 @@ void createFile(const QString& path, const std::vector<db::TableDef>& tables, Se
 
 void createAgenda(const QString& path)
 {
-    createFile(path, agendaTables(), seedAgenda);
+    createFile(path, agendaTables(), [](const db::Database& db) {
+        seedAgenda(db);
+        ensureCashTotals(db);
+    });
 }
 
 void createLabelFile(const QString& path)
