@@ -1,0 +1,68 @@
+#include "app/Wiring.h"
+
+#include "accounts/gui/AccountsWindow.h"
+#include "accounts/gui/CashBoxWindow.h"
+#include "core/AppState.h"
+#include "core/SharedRoutines.h"
+#include "core/WindowRegistry.h"
+#include "core/gui/HelpWindow.h"
+#include "core/gui/MainFrame.h"
+#include "core/gui/Sounds.h"
+#include "core/gui/WindowOpeners.h"
+#include "core/gui/mainwindow/MainWindow.h"
+#include "trade/gui/RatesWindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace ajanda::app {
+
+namespace {
+
+template <class W>
+void registerNamed(const char* name)
+{
+    gui::registerWindowFactory(QString::fromLatin1(name), [name] {
+        auto* w = new W;
+        w->setObjectName(QString::fromLatin1(name));
+        return static_cast<QWidget*>(w);
+    });
+}
+
+// Every working window that exists so far, with the opener of its menu
+// entries and bar buttons.
+void wireWindows(gui::MainWindow* w)
+{
+    gui::setMainFrame(w);
+    gui::setFrameHost([w](QWidget* child) { w->addChildWindow(child, child->objectName()); });
+
+    registerNamed<trade::RatesWindow>(core::WindowRegistry::Rates);
+    w->setOpener(QStringLiteral("kurlar"), [] {
+        gui::openWindowGuarded(QStringLiteral("openfile2"), QString::fromLatin1(core::WindowRegistry::Rates), 0);
+    });
+
+    registerNamed<accounts::CashBoxWindow>(core::WindowRegistry::CashBox);
+    w->setOpener(QStringLiteral("kasa"), [] {
+        gui::openWindowGuarded(QStringLiteral("openfile0"), QString::fromLatin1(core::WindowRegistry::CashBox), 0);
+    });
+
+    gui::registerWindowFactory(QString::fromLatin1(core::WindowRegistry::Accounts),
+                               [] { return static_cast<QWidget*>(new accounts::AccountsWindow); });
+    w->setOpener(QStringLiteral("hesaplar"), [] { gui::openAccounts(); });
+}
+
+} // namespace
+
+void configureMainWindow(gui::MainWindow* w)
+{
+    w->setShutdownCheck([w] { return gui::runShutdown(w); });
+    w->setQuitHook([] { QApplication::quit(); });
+    w->setCloseAllHook([] { gui::closeAllWindows(); });
+    w->setSoundHook([](const QString& name) { gui::playSound(name); });
+    w->setHelpTopicHook([](int context) { gui::showHelpTopic(context); });
+    w->setUrlHook([](const QString& url) { core::shellOpen(url); });
+    w->setAgendaName(QFileInfo(core::app().databasePath).fileName());
+    wireWindows(w);
+}
+
+} // namespace ajanda::app
