@@ -45,7 +45,8 @@ void build(const QString& path, int rows)
     tx.commit();
 }
 
-// Median milliseconds of opening the list and showing its last row.
+// Median milliseconds of what the window does when it opens: its two
+// balances, then the list with its last row shown.
 double timeOpen(const QString& path, int* shownRows)
 {
     db::Database d = db::Database::open(path);
@@ -53,10 +54,13 @@ double timeOpen(const QString& path, int* shownRows)
     for (int run = 0; run < 200; ++run) {
         QElapsedTimer t;
         t.start();
+        const accounts::CashBox box(d);
+        const double balance = box.balance();
+        const double dayStart = box.dayStartBalance(QDate(2025, 12, 31));
         accounts::CashBoxModel model{accounts::CashBox(d)};
         const int last = model.rowCount() - 1;
         const QString shown = model.data(model.index(last, 0), Qt::DisplayRole).toString()
-            + model.data(model.index(last, 2), Qt::DisplayRole).toString();
+            + model.data(model.index(last, 2), Qt::DisplayRole).toString() + QString::number(balance - dayStart);
         ms.push_back(t.nsecsElapsed() / 1e6);
         if (shown.isEmpty())
             return -1;
@@ -72,6 +76,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+    QDir().mkpath(folder);
     const std::vector<int> sizes = {1000, 1000000};
     std::vector<double> medians;
     for (int rows : sizes) {
