@@ -2,8 +2,6 @@
 
 #include "core/Formats.h"
 
-#include <QScrollBar>
-#include <QTableView>
 
 namespace ajanda::accounts {
 
@@ -18,15 +16,14 @@ const QStringList& headers()
 
 } // namespace
 
-CashBoxModel::CashBoxModel(CashBox box, QObject* parent) : QAbstractTableModel(parent), m_box(std::move(box))
+CashBoxModel::CashBoxModel(CashBox box, QObject* parent) : TailPagedModel(parent), m_box(std::move(box))
 {
-    m_rows = m_box.pageBefore(m_filter, nullptr, kPageSize, &m_more);
-    m_pagesRead = 1;
+    reload();
 }
 
-int CashBoxModel::rowCount(const QModelIndex& parent) const
+QList<CashRow> CashBoxModel::readPage(const CashRow* before, int count, bool* more) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return m_box.pageBefore(m_filter, before, count, more);
 }
 
 int CashBoxModel::columnCount(const QModelIndex& parent) const
@@ -38,67 +35,6 @@ void CashBoxModel::setFilter(const CashFilter& f)
 {
     m_filter = f;
     reload();
-}
-
-void CashBoxModel::reload()
-{
-    beginResetModel();
-    m_rows = m_box.pageBefore(m_filter, nullptr, kPageSize, &m_more);
-    m_pagesRead = 1;
-    endResetModel();
-}
-
-int CashBoxModel::fetchEarlier()
-{
-    if (!m_more || m_rows.isEmpty())
-        return 0;
-    bool more = false;
-    const CashRow first = m_rows.first();
-    const QList<CashRow> page = m_box.pageBefore(m_filter, &first, kPageSize, &more);
-    ++m_pagesRead;
-    m_more = more;
-    if (page.isEmpty())
-        return 0;
-    beginInsertRows({}, 0, int(page.size()) - 1);
-    m_rows = page + m_rows;
-    endInsertRows();
-    return int(page.size());
-}
-
-int CashBoxModel::ensureLoaded(qint64 rowid)
-{
-    for (;;) {
-        const int at = rowOf(rowid);
-        if (at >= 0)
-            return at;
-        if (fetchEarlier() == 0)
-            return -1;
-    }
-}
-
-const CashRow* CashBoxModel::rowAt(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? &m_rows.at(row) : nullptr;
-}
-
-int CashBoxModel::rowOf(qint64 rowid) const
-{
-    for (int i = int(m_rows.size()) - 1; i >= 0; --i)
-        if (m_rows.at(i).rowid == rowid)
-            return i;
-    return -1;
-}
-
-void CashBoxModel::follow(QTableView* view)
-{
-    QScrollBar* bar = view->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, [this, view, bar](int value) {
-        if (value != bar->minimum() || !m_more)
-            return;
-        const int added = fetchEarlier();
-        if (added > 0)
-            view->scrollTo(index(added, 0), QAbstractItemView::PositionAtTop);
-    });
 }
 
 QVariant CashBoxModel::data(const QModelIndex& index, int role) const

@@ -2,8 +2,6 @@
 
 #include "core/Formats.h"
 
-#include <QScrollBar>
-#include <QTableView>
 
 namespace ajanda::accounts {
 
@@ -18,13 +16,13 @@ QString decimal(const std::optional<double>& v)
 
 } // namespace
 
-LedgerModel::LedgerModel(Ledger ledger, QObject* parent) : QAbstractTableModel(parent), m_ledger(std::move(ledger))
+LedgerModel::LedgerModel(Ledger ledger, QObject* parent) : TailPagedModel(parent), m_ledger(std::move(ledger))
 {
 }
 
-int LedgerModel::rowCount(const QModelIndex& parent) const
+QList<LedgerEntry> LedgerModel::readPage(const LedgerEntry* before, int count, bool* more) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return m_ledger.pageBefore(m_filter, m_sort, before, count, more);
 }
 
 int LedgerModel::columnCount(const QModelIndex& parent) const
@@ -37,66 +35,6 @@ void LedgerModel::show(const LedgerFilter& f, LedgerSort s)
     m_filter = f;
     m_sort = s;
     reload();
-}
-
-void LedgerModel::reload()
-{
-    const QList<LedgerEntry> rows = m_ledger.pageBefore(m_filter, m_sort, nullptr, kPageSize, &m_more);
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-}
-
-int LedgerModel::fetchEarlier()
-{
-    if (!m_more || m_rows.isEmpty())
-        return 0;
-    bool more = false;
-    const LedgerEntry first = m_rows.first();
-    const QList<LedgerEntry> page = m_ledger.pageBefore(m_filter, m_sort, &first, kPageSize, &more);
-    m_more = more;
-    if (page.isEmpty())
-        return 0;
-    beginInsertRows({}, 0, int(page.size()) - 1);
-    m_rows = page + m_rows;
-    endInsertRows();
-    return int(page.size());
-}
-
-int LedgerModel::ensureLoaded(qint64 rowid)
-{
-    for (;;) {
-        const int at = rowOf(rowid);
-        if (at >= 0)
-            return at;
-        if (fetchEarlier() == 0)
-            return -1;
-    }
-}
-
-const LedgerEntry* LedgerModel::rowAt(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? &m_rows.at(row) : nullptr;
-}
-
-int LedgerModel::rowOf(qint64 rowid) const
-{
-    for (int i = int(m_rows.size()) - 1; i >= 0; --i)
-        if (m_rows.at(i).rowid == rowid)
-            return i;
-    return -1;
-}
-
-void LedgerModel::follow(QTableView* view)
-{
-    QScrollBar* bar = view->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, [this, view, bar](int value) {
-        if (value != bar->minimum() || !m_more)
-            return;
-        const int added = fetchEarlier();
-        if (added > 0)
-            view->scrollTo(index(added, 0), QAbstractItemView::PositionAtTop);
-    });
 }
 
 QVariant LedgerModel::data(const QModelIndex& index, int role) const

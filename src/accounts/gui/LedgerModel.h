@@ -2,9 +2,7 @@
 
 #include "accounts/Ledger.h"
 
-#include <QAbstractTableModel>
-
-class QTableView;
+#include "core/gui/TailPagedModel.h"
 
 namespace ajanda::accounts {
 
@@ -13,14 +11,11 @@ namespace ajanda::accounts {
 // reads earlier pages when the view reaches the top of what it holds, so a
 // page opens and re-lists after a save as fast on a large agenda as on a
 // small one.
-class LedgerModel : public QAbstractTableModel {
+class LedgerModel : public gui::TailPagedModel<LedgerEntry> {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 128;
-
     LedgerModel(Ledger ledger, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
@@ -29,26 +24,15 @@ public:
     void show(const LedgerFilter& f, LedgerSort s = LedgerSort::ByDate);
     const LedgerFilter& filter() const { return m_filter; }
     LedgerSort sort() const { return m_sort; }
-    // Reads the list again from its end.
-    void reload();
-    bool hasEarlier() const { return m_more; }
-    int fetchEarlier();
-    // Reads earlier pages until the entry is held; its place, or -1.
-    int ensureLoaded(qint64 rowid);
-
-    const LedgerEntry* rowAt(int row) const;
-    int rowOf(qint64 rowid) const;
     const Ledger& ledger() const { return m_ledger; }
 
-    // Keeps `view` reading earlier pages when it reaches the top.
-    void follow(QTableView* view);
+protected:
+    QList<LedgerEntry> readPage(const LedgerEntry* before, int count, bool* more) const override;
 
 private:
     Ledger m_ledger;
     LedgerFilter m_filter;
     LedgerSort m_sort = LedgerSort::ByDate;
-    QList<LedgerEntry> m_rows;
-    bool m_more = false;
 };
 
 } // namespace ajanda::accounts
