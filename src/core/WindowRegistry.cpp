@@ -71,4 +71,23 @@ int WindowRegistry::broadcast(const char* procedure) const
 
 void WindowRegistry::clear() { m_open.clear(); }
 
+void WindowRegistration::open(const QString& name, QObject* window)
+{
+    release();
+    m_name = name;
+    m_window = window;
+    WindowRegistry::instance().opened(name, window);
+}
+
+void WindowRegistration::release()
+{
+    if (m_name.isEmpty())
+        return;
+    WindowRegistry& reg = WindowRegistry::instance();
+    if (m_window && reg.window(m_name) == m_window.data())
+        reg.closed(m_name);
+    m_name.clear();
+    m_window.clear();
+}
+
 } // namespace ajanda::core

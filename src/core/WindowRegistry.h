@@ -56,4 +56,23 @@ private:
     QHash<QString, QPointer<QObject>> m_open;
 };
 
+// A window's entry in the registry for as long as it is open: open() when
+// the window loads, release() when it closes (and at the latest when the
+// window goes). Releases only its own entry, never a newer window's.
+class WindowRegistration {
+public:
+    WindowRegistration() = default;
+    WindowRegistration(const WindowRegistration&) = delete;
+    WindowRegistration& operator=(const WindowRegistration&) = delete;
+    ~WindowRegistration() { release(); }
+
+    void open(const QString& name, QObject* window);
+    void release();
+    bool isOpen() const { return !m_name.isEmpty(); }
+
+private:
+    QString m_name;
+    QPointer<QObject> m_window;
+};
+
 } // namespace ajanda::core

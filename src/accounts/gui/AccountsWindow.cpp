@@ -86,25 +86,11 @@ AccountsWindow::AccountsWindow(QWidget* parent) : QWidget(parent)
     root->addWidget(barBox);
     root->addWidget(m_pages, 1);
 
-    core::WindowRegistry::instance().opened(kRegistryName, this);
-    m_registered = true;
+    m_registration.open(kRegistryName, this);
     showPage(Expenses);
 }
 
-AccountsWindow::~AccountsWindow()
-{
-    unregister();
-}
-
-void AccountsWindow::unregister()
-{
-    if (!m_registered)
-        return;
-    m_registered = false;
-    core::WindowRegistry& reg = core::WindowRegistry::instance();
-    if (reg.window(kRegistryName) == this)
-        reg.closed(kRegistryName);
-}
+AccountsWindow::~AccountsWindow() = default;
 
 int AccountsWindow::currentPage() const
 {
@@ -218,7 +204,7 @@ void AccountsWindow::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    unregister();
+    m_registration.release();
     QWidget::closeEvent(e);
 }
 

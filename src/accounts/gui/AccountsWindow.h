@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WindowRegistry.h"
+
 #include "accounts/Ledger.h"
 #include "trade/Rates.h"
 
@@ -64,14 +66,13 @@ private:
     void showPage(int page);
     // kurgetir into both pages; a missing row is told, the boxes keep their values.
     void holdRates(const QDate& date);
-    void unregister();
 
     QListWidget* m_bar = nullptr;
     QStackedWidget* m_pages = nullptr;
     LedgerPage* m_expenses = nullptr;
     LedgerPage* m_incomes = nullptr;
     trade::RateRow m_rates;
-    bool m_registered = false;
+    core::WindowRegistration m_registration;
     bool m_activated = false;
 };
 

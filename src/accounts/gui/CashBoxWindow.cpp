@@ -94,26 +94,12 @@ CashBoxWindow::CashBoxWindow(QWidget* parent) : QWidget(parent)
     m_tarihilk->setDate(firstOfYear());
     m_tarihson->setDate(today());
     m_tarih->setDate(today());
-    core::WindowRegistry::instance().opened(kRegistryName, this);
-    m_registered = true;
+    m_registration.open(kRegistryName, this);
     setExpanded(false);
     kasatazele();
 }
 
-CashBoxWindow::~CashBoxWindow()
-{
-    unregister();
-}
-
-void CashBoxWindow::unregister()
-{
-    if (!m_registered)
-        return;
-    m_registered = false;
-    core::WindowRegistry& reg = core::WindowRegistry::instance();
-    if (reg.window(kRegistryName) == this)
-        reg.closed(kRegistryName);
-}
+CashBoxWindow::~CashBoxWindow() = default;
 
 // ---------------------------------------------------------------- layout
 
@@ -827,7 +813,7 @@ void CashBoxWindow::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    unregister();
+    m_registration.release();
     QWidget::closeEvent(e);
 }
 

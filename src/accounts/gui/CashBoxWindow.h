@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WindowRegistry.h"
+
 #include "accounts/CashBox.h"
 
 #include <QWidget>
@@ -89,7 +91,6 @@ protected:
 
 private:
     void buildUi();
-    void unregister();
     void showFull();
     void selectLast();
     void selectRow(int row);
@@ -130,7 +131,7 @@ private:
     QGroupBox* m_deletePanel = nullptr;
     QComboBox* m_dosya2 = nullptr;
     bool m_expanded = false;
-    bool m_registered = false;
+    core::WindowRegistration m_registration;
 };
 
 } // namespace ajanda::accounts

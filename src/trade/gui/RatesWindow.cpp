@@ -126,8 +126,7 @@ RatesWindow::RatesWindow(QWidget* parent) : QWidget(parent)
     connect(m_clock, &QTimer::timeout, this, &RatesWindow::tickClock);
     m_clock->start();
 
-    core::WindowRegistry::instance().opened(kRegistryName, this);
-    m_registered = true;
+    m_registration.open(kRegistryName, this);
 
     m_tarih2->setDate(firstOfYear());
     etikettazele();
@@ -140,20 +139,7 @@ RatesWindow::RatesWindow(QWidget* parent) : QWidget(parent)
     }
 }
 
-RatesWindow::~RatesWindow()
-{
-    unregister();
-}
-
-void RatesWindow::unregister()
-{
-    if (!m_registered)
-        return;
-    m_registered = false;
-    core::WindowRegistry& reg = core::WindowRegistry::instance();
-    if (reg.window(kRegistryName) == this)
-        reg.closed(kRegistryName);
-}
+RatesWindow::~RatesWindow() = default;
 
 // ---------------------------------------------------------------- layout
 
@@ -763,7 +749,7 @@ void RatesWindow::closeEvent(QCloseEvent* e)
         return;
     }
     m_clock->stop();
-    unregister();
+    m_registration.release();
     QWidget::closeEvent(e);
 }
 

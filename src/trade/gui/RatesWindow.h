@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WindowRegistry.h"
+
 #include "trade/Rates.h"
 
 #include <QWidget>
@@ -91,7 +93,6 @@ private:
     bool refuseEntry(const SaveResult& r, bool correcting);
     void printRates(QPrinter& printer);
     void tickClock();
-    void unregister();
 
     RatesModel* m_model = nullptr;
     QTableView* m_list = nullptr;
@@ -106,7 +107,7 @@ private:
     bool m_newRecord = false;
     bool m_moving = false;        // the list moves under program control
     bool m_shownOnce = false;
-    bool m_registered = false;
+    core::WindowRegistration m_registration;
     qint64 m_shownRowId = 0;
 };
 
