@@ -44,6 +44,22 @@ private Q_SLOTS:
         QCOMPARE(reg.openNames(), QStringList{});
     }
 
+    void registrationReleasesOnlyItsOwnEntry()
+    {
+        auto& reg = WindowRegistry::instance();
+        FakeWindow first, second;
+        {
+            WindowRegistration a;
+            a.open(WindowRegistry::CashBox, &first);
+            QCOMPARE(reg.window(WindowRegistry::CashBox), &first);
+            WindowRegistration b;
+            b.open(WindowRegistry::CashBox, &second); // a newer window of the same kind
+            a.release();
+            QCOMPARE(reg.window(WindowRegistry::CashBox), &second);
+        } // b goes out of scope: the window is closed
+        QVERIFY(!reg.isOpen(WindowRegistry::CashBox));
+    }
+
     void messagesAndQuestionsAreRecorded()
     {
         auto* rec = new RecordingMessenger;
