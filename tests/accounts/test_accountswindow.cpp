@@ -190,7 +190,8 @@ private Q_SLOTS:
                 check(b->text());
             for (QGroupBox* g : p->findChildren<QGroupBox*>())
                 check(g->title());
-            QCOMPARE(seen.size(), p == w->incomesPage() ? 9 : 8); // "G&elir ( TL )" on the income page
+            // every command has its key; "G&elir ( TL )" adds one on the income page
+            QCOMPARE(seen.size(), p == w->incomesPage() ? 17 : 16);
             for (QWidget* c : p->findChildren<QWidget*>()) {
                 if (qobject_cast<QAbstractSpinBox*>(c->parentWidget()) || qobject_cast<QComboBox*>(c->parentWidget())
                     || qobject_cast<QTableView*>(c->parentWidget()))

@@ -159,11 +159,11 @@ void LedgerPage::buildUi()
     m_group->setAccessibleName(Word() + QStringLiteral(" grubu"));
     m_group->setToolTip(Word() + QStringLiteral(" grubu. Enter: ekle, F2: bul, F3: listele"));
     m_group->installEventFilter(this);
-    auto* adEkle = button(QStringLiteral("Ekle"), "adEkle", items, QStringLiteral("Yeni bir ") + word()
+    auto* adEkle = button(QStringLiteral("Ek&le"), "adEkle", items, QStringLiteral("Yeni bir ") + word()
                                                                       + QStringLiteral(" adı tanıtın"));
-    auto* adDuzelt = button(QStringLiteral("Düzelt"), "adDuzelt", items,
+    auto* adDuzelt = button(QStringLiteral("Dü&zelt"), "adDuzelt", items,
                             QStringLiteral("Seçtiğiniz ") + word() + QStringLiteral(" adını veya grubunu düzeltin"));
-    auto* adSil = button(QStringLiteral("Sil"), "adSil", items,
+    auto* adSil = button(QStringLiteral("S&il"), "adSil", items,
                          QStringLiteral("Seçtiğiniz ") + word() + QStringLiteral(" adını ve tüm kayıtlarını silin"));
     auto* ig = new QGridLayout(items);
     ig->addWidget(new QLabel(Word() + QStringLiteral(" adı :"), items), 0, 0);
@@ -230,9 +230,9 @@ void LedgerPage::buildUi()
         equivRow->addWidget(new QLabel(equivCaptions[i], this), 0, i);
         equivRow->addWidget(m_equiv[i], 1, i);
     }
-    auto* kurTarih = button(QStringLiteral("Tarihin kurları"), "kurTarih", rates,
+    auto* kurTarih = button(QStringLiteral("Tarihin k&urları"), "kurTarih", rates,
                             QStringLiteral("Girdiğiniz tarihe ait kurları yükle"));
-    auto* kurSon = button(QStringLiteral("Son kurlar"), "kurSon", rates, QStringLiteral("En son girilen kurları yükle"));
+    auto* kurSon = button(QStringLiteral("Son kurl&ar"), "kurSon", rates, QStringLiteral("En son girilen kurları yükle"));
     rg->addWidget(kurTarih, 3, 0, 1, 2);
     rg->addWidget(kurSon, 4, 0, 1, 2);
     connect(kurTarih, &QPushButton::clicked, this, [this] { Q_EMIT ratesRequested(m_date->date()); });
@@ -263,9 +263,9 @@ void LedgerPage::buildUi()
     auto* tumu = button(QStringLiteral("&Tümü"), "tumu", this, QStringLiteral("Tüm kayıtları listeleyin"));
     auto* kapat = button(QStringLiteral("Ka&pat"), "kapat", this, QStringLiteral("Pencereyi kapatın"));
     // Their windows come later; the buttons wait for them.
-    auto* rapor = button(QStringLiteral("Rapor"), "rapor", this, Word() + QStringLiteral(" raporları"));
-    auto* analiz = button(QStringLiteral("Analiz"), "analiz", this, QStringLiteral("Birim gelir-gider analizi"));
-    auto* gg = button(QStringLiteral("G/G"), "gg", this, QStringLiteral("Gelir gider analizi"));
+    auto* rapor = button(QStringLiteral("Rap&or"), "rapor", this, Word() + QStringLiteral(" raporları"));
+    auto* analiz = button(QStringLiteral("A&naliz"), "analiz", this, QStringLiteral("Birim gelir-gider analizi"));
+    auto* gg = button(QStringLiteral("&G/G"), "gg", this, QStringLiteral("Gelir gider analizi"));
     for (QPushButton* b : {rapor, analiz, gg})
         b->setEnabled(false);
     connect(kaydet, &QPushButton::clicked, this, &LedgerPage::kaydet);

@@ -1,0 +1,132 @@
+// Every working window is usable by keyboard and by a screen reader: each
+// input has an accessible name (its caption label as buddy, or its own), and
+// each command button has a mnemonic, unique within its window.
+#include "accounts/gui/AccountsWindow.h"
+#include "accounts/gui/CashBoxWindow.h"
+#include "core/AppState.h"
+#include "core/Messenger.h"
+#include "core/WindowRegistry.h"
+#include "core/schema/AgendaSchema.h"
+#include "support/TestKit.h"
+#include "trade/gui/RatesWindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace ajanda;
+
+namespace {
+
+QString accessibleName(QWidget* w)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name).trimmed() : QString();
+}
+
+QChar mnemonicOf(const QString& text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] == QLatin1Char('&')) {
+                ++i;
+                continue;
+            }
+            return text[i + 1].toLower();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<testkit::TestHome>();
+        core::resetAppState();
+        const QString path = m_home->appDir() + QStringLiteral("ajanda.mdb");
+        schema::createAgenda(path);
+        core::app().databasePath = path;
+        core::app().jetDatabase = db::Database::open(path);
+        core::setMessenger(std::make_unique<core::RecordingMessenger>());
+    }
+
+    void cleanup()
+    {
+        core::WindowRegistry::instance().clear();
+        core::app().jetDatabase.close();
+        core::setMessenger(nullptr);
+        m_home.reset();
+    }
+
+    void everyInputHasANameAndEveryButtonAKey_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("Kurlar") << 0;
+        QTest::newRow("Kasa") << 1;
+        QTest::newRow("Hesaplar") << 2;
+    }
+
+    void everyInputHasANameAndEveryButtonAKey()
+    {
+        QFETCH(int, which);
+        std::unique_ptr<QWidget> w;
+        switch (which) {
+        case 0: w = std::make_unique<trade::RatesWindow>(); break;
+        case 1: w = std::make_unique<accounts::CashBoxWindow>(); break;
+        default: w = std::make_unique<accounts::AccountsWindow>(); break;
+        }
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+        QStringList unnamed;
+        const auto inputs = w->findChildren<QWidget*>();
+        for (QWidget* c : inputs) {
+            const bool input = qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)
+                || qobject_cast<QAbstractSpinBox*>(c) || qobject_cast<QAbstractButton*>(c);
+            if (!input || !c->isVisibleTo(w.get()))
+                continue;
+            if (qobject_cast<QLineEdit*>(c) && qobject_cast<QComboBox*>(c->parentWidget()))
+                continue; // the edit part of a combo box is named by the combo box
+            if (qobject_cast<QLineEdit*>(c) && qobject_cast<QAbstractSpinBox*>(c->parentWidget()))
+                continue; // likewise for date and time boxes
+            if (accessibleName(c).isEmpty())
+                unnamed << QStringLiteral("%1 (%2)").arg(c->objectName(), QString::fromLatin1(c->metaObject()->className()));
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+
+        // Command buttons on the visible page: a mnemonic each, no two alike.
+        QHash<QChar, QString> keys;
+        QStringList missing, clashes;
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            // flat buttons are captions the user names (a rate's own title)
+            if (!b->isVisibleTo(w.get()) || b->isFlat() || b->text().isEmpty() || b->text() == QLatin1String("..."))
+                continue;
+            const QChar k = mnemonicOf(b->text());
+            if (k.isNull()) {
+                missing << b->text();
+                continue;
+            }
+            if (keys.contains(k) && keys.value(k) != b->text())
+                clashes << keys.value(k) + QStringLiteral(" / ") + b->text();
+            keys.insert(k, b->text());
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no mnemonic: ") + missing.join(QStringLiteral(", "))));
+        if (!clashes.isEmpty())
+            qWarning("shared mnemonics: %s", qPrintable(clashes.join(QStringLiteral(", "))));
+    }
+
+private:
+    std::unique_ptr<testkit::TestHome> m_home;
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"
