@@ -147,6 +147,11 @@ CashFilter CashFilter::source(const QString& code)
     return {QStringLiteral("dosya = ?"), {code}};
 }
 
+CashFilter CashFilter::amountEither(double value)
+{
+    return {QStringLiteral("(giren = ? OR cikan = ?)"), {value, value}};
+}
+
 CashFilter CashFilter::and_(const QString& cond, const QVariantList& values) const
 {
     CashFilter f;

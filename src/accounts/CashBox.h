@@ -57,10 +57,12 @@ struct CashFilter {
     static CashFilter descriptionContains(const QString& text); // anywhere; empty = all
     static CashFilter amountIn(double value);                   // giren = value
     static CashFilter amountOut(double value);                  // cikan = value
+    static CashFilter amountEither(double value);               // in or out
     static CashFilter source(const QString& code);              // dosya = code
 
     // This filter and another condition.
     CashFilter and_(const QString& cond, const QVariantList& values) const;
+    CashFilter and_(const CashFilter& other) const { return and_(QStringLiteral("(") + other.where + QStringLiteral(")"), other.params); }
 };
 
 struct Sums {

@@ -747,22 +747,27 @@ void CashBoxWindow::dosyaListele()
     }
 }
 
+// F2: the nearest earlier row of the list that also meets `condition`.
+void CashBoxWindow::selectPreviousMatching(const CashFilter& condition)
+{
+    const CashRow* cur = currentRow();
+    const CashRow from = cur ? *cur : CashRow{};
+    const auto found = m_box.previous(m_model->filter().and_(condition), cur ? &from : nullptr);
+    if (!found) {
+        core::showNoRecordMessage();
+        showFull();
+        return;
+    }
+    selectRow(m_model->ensureLoaded(found->rowid));
+}
+
 void CashBoxWindow::aciklamaAra(int key)
 {
     const QString value = m_aciklama->text().trimmed();
     if (value.isEmpty())
         return;
     if (key == Qt::Key_F2) {
-        const CashRow* cur = currentRow();
-        const CashRow from = cur ? *cur : CashRow{};
-        const auto found = m_box.previous(m_model->filter().and_(QStringLiteral("tr_fold(aciklama) = tr_fold(?)"), {value}),
-                                          cur ? &from : nullptr);
-        if (!found) {
-            core::showNoRecordMessage();
-            showFull();
-            return;
-        }
-        selectRow(m_model->ensureLoaded(found->rowid));
+        selectPreviousMatching(CashFilter::descriptionIs(value));
         return;
     }
     showFull();
@@ -781,16 +786,7 @@ void CashBoxWindow::miktarAra(int key)
         return;
     const double value = m_yazmiktar->value(); // "12.000" is 12000
     if (key == Qt::Key_F2) {
-        const CashRow* cur = currentRow();
-        const CashRow from = cur ? *cur : CashRow{};
-        const auto found = m_box.previous(
-            m_model->filter().and_(QStringLiteral("(giren = ? OR cikan = ?)"), {value, value}), cur ? &from : nullptr);
-        if (!found) {
-            core::showNoRecordMessage();
-            showFull();
-            return;
-        }
-        selectRow(m_model->ensureLoaded(found->rowid));
+        selectPreviousMatching(CashFilter::amountEither(value));
         return;
     }
     showFull();

@@ -81,6 +81,7 @@ public Q_SLOTS:
     void dosyaListele(); // the source's list button, Enter in `dosya`
     // The detail boxes' keys: F2 find the previous row, F3 list equal
     // values, F4 (description only) list containing ones.
+    void selectPreviousMatching(const CashFilter& condition);
     void aciklamaAra(int key);
     void miktarAra(int key);
 
