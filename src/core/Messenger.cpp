@@ -36,11 +36,27 @@ void PelkYardimci(const QString& animation, const QString& text, const QString& 
 
 void YardimciStop() { messenger().stop(); }
 
-Answer askQuestion(const QString& text, const QString& title, Buttons buttons, const QString& animation, int style)
+Answer askQuestion(const QString& text, const QString& title, Buttons buttons, const QString& animation, int style,
+                   Answer defaultAnswer)
 {
-    const Answer a = messenger().ask(animation, text, title.isEmpty() ? defaultTitle() : title, buttons, style);
+    const Answer a =
+        messenger().ask(animation, text, title.isEmpty() ? defaultTitle() : title, buttons, style, defaultAnswer);
     app().lastAnswer = a;
     return a;
+}
+
+Answer askToDestroy(const QString& text, const QString& title)
+{
+    return askQuestion(text, title, Buttons::YesNo, QStringLiteral("Confused"), StyleQuestion, Answer::No);
+}
+
+void PelkYardimciWait(const QString& animation, const QString& text, const QString& style, const QString& title)
+{
+    bool ok = false;
+    int s = style.trimmed().toInt(&ok);
+    if (!ok)
+        s = StyleWarning;
+    messenger().sayAndWait(animation, text, s, title.isEmpty() ? defaultTitle() : title);
 }
 
 void RecordingMessenger::say(const QString& animation, const QString& text, int style, const QString& title)
@@ -48,10 +64,15 @@ void RecordingMessenger::say(const QString& animation, const QString& text, int 
     entries.append({Entry::Message, animation, text, title, style, Buttons::Ok});
 }
 
-Answer RecordingMessenger::ask(const QString& animation, const QString& text, const QString& title, Buttons buttons,
-                               int style)
+void RecordingMessenger::sayAndWait(const QString& animation, const QString& text, int style, const QString& title)
 {
-    entries.append({Entry::Question, animation, text, title, style, buttons});
+    entries.append({Entry::Message, animation, text, title, style, Buttons::Ok, Answer::Yes, true});
+}
+
+Answer RecordingMessenger::ask(const QString& animation, const QString& text, const QString& title, Buttons buttons,
+                               int style, Answer defaultAnswer)
+{
+    entries.append({Entry::Question, animation, text, title, style, buttons, defaultAnswer});
     if (answers.isEmpty()) {
         ++unexpectedQuestions;
         return Answer::Yes;

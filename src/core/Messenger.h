@@ -23,8 +23,16 @@ public:
     // still plays the animation when the assistant is on.
     virtual void say(const QString& animation, const QString& text, int style, const QString& title) = 0;
     // A question box; the assistant (when on) plays the animation first.
+    // `defaultAnswer` is the button Enter presses: Yes, or No for a question
+    // that deletes or overwrites.
     virtual Answer ask(const QString& animation, const QString& text, const QString& title, Buttons buttons,
-                       int style) = 0;
+                       int style, Answer defaultAnswer) = 0;
+    // A message the caller waits for before going on, such as the last one
+    // before the program ends: always a modal box, never a passing balloon.
+    virtual void sayAndWait(const QString& animation, const QString& text, int style, const QString& title)
+    {
+        say(animation, text, style, title);
+    }
     // Stops the assistant's current actions.
     virtual void stop() = 0;
 };
@@ -40,7 +48,14 @@ void YardimciStop();
 // Asks and stores the answer in lastAnswer. The default animation is the
 // usual "Confused"; the default title "Zeltrano Ajanda".
 Answer askQuestion(const QString& text, const QString& title = {}, Buttons buttons = Buttons::YesNo,
-                   const QString& animation = QStringLiteral("Confused"), int style = StyleQuestion);
+                   const QString& animation = QStringLiteral("Confused"), int style = StyleQuestion,
+                   Answer defaultAnswer = Answer::Yes);
+// A Yes/No question about deleting or overwriting something: Enter and Esc
+// answer "Hayır".
+Answer askToDestroy(const QString& text, const QString& title = {});
+// A message the program waits on (the last one before it ends).
+void PelkYardimciWait(const QString& animation, const QString& text, const QString& style = {},
+                      const QString& title = {});
 
 QString defaultTitle(); // "Zeltrano Ajanda"
 
@@ -53,14 +68,17 @@ public:
         QString animation, text, title;
         int style = 0;
         Buttons buttons = Buttons::Ok;
+        Answer defaultAnswer = Answer::Yes; // questions only
+        bool waited = false;                // sayAndWait
     };
     QList<Entry> entries;
     QList<Answer> answers;
     int unexpectedQuestions = 0;
 
     void say(const QString& animation, const QString& text, int style, const QString& title) override;
-    Answer ask(const QString& animation, const QString& text, const QString& title, Buttons buttons,
-               int style) override;
+    Answer ask(const QString& animation, const QString& text, const QString& title, Buttons buttons, int style,
+               Answer defaultAnswer) override;
+    void sayAndWait(const QString& animation, const QString& text, int style, const QString& title) override;
     void stop() override;
 
     QList<Entry> messages() const;  // without stops

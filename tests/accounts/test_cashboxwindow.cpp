@@ -37,10 +37,10 @@ class WatchingMessenger : public RecordingMessenger {
 public:
     QHash<QString, int> rowsAtQuestion; // by title
     Answer ask(const QString& animation, const QString& text, const QString& title, core::Buttons buttons,
-               int style) override
+               int style, Answer defaultAnswer) override
     {
         rowsAtQuestion.insert(title, CashBox(core::app().jetDatabase).count(CashFilter::all()));
-        return RecordingMessenger::ask(animation, text, title, buttons, style);
+        return RecordingMessenger::ask(animation, text, title, buttons, style, defaultAnswer);
     }
 };
 

@@ -244,7 +244,7 @@ void TestAssistant::questionsPlayConfusedThenAskInABox()
     Rig rig;
     rig.boxes->answers = {core::Answer::No};
     const core::Answer a = rig.messenger->ask(QStringLiteral("Confused"), QStringLiteral("Silinsin mi?"),
-                                              QStringLiteral("Zeltrano Ajanda"), core::Buttons::YesNo, 32);
+                                              QStringLiteral("Zeltrano Ajanda"), core::Buttons::YesNo, 32, core::Answer::No);
     QCOMPARE(a, core::Answer::No);
     QCOMPARE(rig.boxes->messages().size(), 1);
     QCOMPARE(rig.boxes->messages().first().buttons, core::Buttons::YesNo);

@@ -31,7 +31,7 @@ void MessageBoxMessenger::say(const QString&, const QString& text, int style, co
 }
 
 core::Answer MessageBoxMessenger::ask(const QString&, const QString& text, const QString& title, core::Buttons buttons,
-                                      int style)
+                                      int style, core::Answer defaultAnswer)
 {
     QMessageBox box(iconFor(style), title, text, QMessageBox::NoButton, QApplication::activeWindow());
     QAbstractButton* yes = nullptr;
@@ -56,6 +56,10 @@ core::Answer MessageBoxMessenger::ask(const QString&, const QString& text, const
         box.setEscapeButton(no);
         break;
     }
+    if (defaultAnswer == core::Answer::No && no)
+        box.setDefaultButton(qobject_cast<QPushButton*>(no));
+    else if (defaultAnswer == core::Answer::Yes && yes)
+        box.setDefaultButton(qobject_cast<QPushButton*>(yes));
     box.exec();
     QAbstractButton* chosen = box.clickedButton();
     if (chosen && chosen == yes)

@@ -10,7 +10,7 @@ class MessageBoxMessenger : public core::Messenger {
 public:
     void say(const QString& animation, const QString& text, int style, const QString& title) override;
     core::Answer ask(const QString& animation, const QString& text, const QString& title, core::Buttons buttons,
-                     int style) override;
+                     int style, core::Answer defaultAnswer) override;
     void stop() override {}
 };
 

@@ -113,7 +113,7 @@ void AssistantMessenger::say(const QString& animation, const QString& text, int 
 }
 
 core::Answer AssistantMessenger::ask(const QString& animation, const QString& text, const QString& title,
-                                     core::Buttons buttons, int style)
+                                     core::Buttons buttons, int style, core::Answer defaultAnswer)
 {
     if (assistantOn()) {
         AssistantCharacter* c = character();
@@ -123,7 +123,12 @@ core::Answer AssistantMessenger::ask(const QString& animation, const QString& te
                 c->play(animation.isEmpty() ? QStringLiteral("Confused") : animation);
         }
     }
-    return m_fallback->ask(animation, text, title, buttons, style);
+    return m_fallback->ask(animation, text, title, buttons, style, defaultAnswer);
+}
+
+void AssistantMessenger::sayAndWait(const QString& animation, const QString& text, int style, const QString& title)
+{
+    m_fallback->sayAndWait(animation, text, style, title);
 }
 
 void AssistantMessenger::stop()

@@ -24,7 +24,9 @@ public:
 
     void say(const QString& animation, const QString& text, int style, const QString& title) override;
     core::Answer ask(const QString& animation, const QString& text, const QString& title, core::Buttons buttons,
-                     int style) override;
+                     int style, core::Answer defaultAnswer) override;
+    // Waited-for messages take the message box, which is modal.
+    void sayAndWait(const QString& animation, const QString& text, int style, const QString& title) override;
     void stop() override;
 
     // The messenger currently installed, when it is an AssistantMessenger.
