@@ -290,7 +290,7 @@ private Q_SLOTS:
         case 5: showNoRates(); break;
         }
         QCOMPARE(rec->messages().size(), 1);
-        const auto& m = rec->messages().at(0);
+        const auto m = rec->messages().at(0);
         QCOMPARE(m.text, text);
         QCOMPARE(m.animation, animation);
         QCOMPARE(m.title, title);

@@ -215,7 +215,7 @@ private Q_SLOTS:
         QFile::setPermissions(backupDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QCOMPARE(rec->messages().size(), 1);
-        const auto& m = rec->messages().at(0);
+        const auto m = rec->messages().at(0);
         QCOMPARE(m.text, QStringLiteral("Bir hata ile karşılaşıldı ve yedekleme işlemi yapılamadı. Otomatik yedekleme "
                                         "klasörünü veritabanının bulunduğu klasör olarak belirlemiş olabilirsiniz. "
                                         "Lütfen otomatik yedekleme ayarlarınızı kontrol edin."));
