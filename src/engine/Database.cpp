@@ -25,7 +25,9 @@ void Connection::fail(int rc, const QString& context) const
 {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    throw errorFromSqlite((ext & 0xff) == (rc & 0xff) ? ext : rc, msg, context);
+    const DbError e = errorFromSqlite((ext & 0xff) == (rc & 0xff) ? ext : rc, msg, context);
+    qCWarning(lcDatabase, "%s", e.what());
+    throw e;
 }
 
 void Connection::check(int rc, const QString& context) const
@@ -213,9 +215,14 @@ void Statement::bind(const QVariantList& params)
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     const int expected = sqlite3_bind_parameter_count(st);
-    if (params.size() != expected)
-        throw DbError(QuerySyntax, describeError(QuerySyntax)
-                          + QStringLiteral(" (%1 değer beklenirken %2 verildi: %3)").arg(expected).arg(params.size()).arg(m_sql));
+    if (params.size() != expected) {
+        const DbError e(QuerySyntax,
+                        describeError(QuerySyntax)
+                            + QStringLiteral(" (%1 değer beklenirken %2 verildi)").arg(expected).arg(params.size()),
+                        m_sql);
+        qCWarning(lcDatabase, "%s", e.what());
+        throw e;
+    }
     for (int i = 0; i < params.size(); ++i)
         bindValue(*m_conn, st, i + 1, params[i]);
 }
@@ -385,7 +392,7 @@ Statement Database::prepare(const QString& sql) const
     if (rc != SQLITE_OK)
         c.fail(rc, sql);
     if (!st) // empty statement
-        throw DbError(QuerySyntax, describeError(QuerySyntax) + QStringLiteral(" (") + sql + QLatin1Char(')'));
+        throw DbError(QuerySyntax, describeError(QuerySyntax), sql);
     return Statement(m_conn, st, sql);
 }
 

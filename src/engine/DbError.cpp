@@ -4,10 +4,15 @@
 
 namespace ajanda::db {
 
-DbError::DbError(int number, QString description)
-    : m_number(number), m_description(std::move(description))
+Q_LOGGING_CATEGORY(lcDatabase, "ajanda.db")
+
+DbError::DbError(int number, QString description, QString detail)
+    : m_number(number), m_description(std::move(description)), m_detail(std::move(detail))
 {
-    m_what = QString::number(m_number).toStdString() + " " + m_description.toStdString();
+    QString what = numbered();
+    if (!m_detail.isEmpty())
+        what += QStringLiteral(" [") + m_detail + QLatin1Char(']');
+    m_what = what.toStdString();
 }
 
 QString DbError::numbered() const
@@ -61,67 +66,69 @@ bool parseConstraint(const QString& msg, QString* kind, QString* field)
 DbError errorFromSqlite(int code, const QString& msg, const QString& context)
 {
     const int primary = code & 0xff;
-    auto with = [&](int number, const QString& extra = {}) {
+    QString detail = msg;
+    if (!context.isEmpty())
+        detail += QStringLiteral(" (") + context + QLatin1Char(')');
+    // `field` names a field of our own rules; SQLite's words stay in the detail.
+    auto with = [&](int number, const QString& field = {}) {
         QString text = describeError(number);
-        if (!extra.isEmpty())
-            text += QLatin1Char(' ') + extra;
-        if (!context.isEmpty())
-            text += QStringLiteral(" (") + context + QLatin1Char(')');
-        return DbError(number, text);
+        if (!field.isEmpty())
+            text += QStringLiteral(" Alan: ") + field;
+        return DbError(number, text, detail);
     };
 
     switch (primary) {
     case SQLITE_CANTOPEN:
-        return with(FileNotFound, msg);
+        return with(FileNotFound);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
-        return with(NotValidDatabase, msg);
+        return with(NotValidDatabase);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return with(FileInUse, msg);
+        return with(FileInUse);
     case SQLITE_MISUSE:
-        return with(ObjectInvalid, msg);
+        return with(ObjectInvalid);
     case SQLITE_FULL:
-        return with(DiskFull, msg);
+        return with(DiskFull);
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        return with(ReadOnlyDatabase, msg);
+        return with(ReadOnlyDatabase);
     case SQLITE_MISMATCH:
     case SQLITE_TOOBIG:
-        return with(TypeConversion, msg);
+        return with(TypeConversion);
     case SQLITE_CONSTRAINT: {
         QString kind, field;
         if (code == SQLITE_CONSTRAINT_NOTNULL) {
             const int dot = msg.lastIndexOf(QLatin1Char('.'));
-            return with(RequiredField, QStringLiteral("Alan: ") + msg.mid(dot + 1));
+            return with(RequiredField, msg.mid(dot + 1));
         }
         if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
-            return with(DuplicateKey, msg);
+            return with(DuplicateKey);
         if (parseConstraint(msg, &kind, &field)) {
             if (kind == QLatin1String("len"))
-                return with(FieldTooSmall, QStringLiteral("Alan: ") + field);
+                return with(FieldTooSmall, field);
             if (kind == QLatin1String("req"))
-                return with(ZeroLengthNotAllowed, QStringLiteral("Alan: ") + field);
+                return with(ZeroLengthNotAllowed, field);
             if (kind == QLatin1String("typ"))
-                return with(TypeConversion, QStringLiteral("Alan: ") + field);
+                return with(TypeConversion, field);
         }
-        return with(GeneralFailure, msg);
+        return with(GeneralFailure);
     }
     case SQLITE_ERROR:
         if (msg.startsWith(QLatin1String("no such table")) || msg.startsWith(QLatin1String("no such column"))
             || msg.contains(QLatin1String("has no column named")))
-            return with(ItemNotFound, msg);
+            return with(ItemNotFound);
         if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("unrecognized token"))
             || msg.contains(QLatin1String("incomplete input")) || msg.startsWith(QLatin1String("no such function")))
-            return with(QuerySyntax, msg);
-        return with(GeneralFailure, msg);
+            return with(QuerySyntax);
+        return with(GeneralFailure);
     case SQLITE_IOERR:
         if (code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_FSYNC)
-            return with(DiskFull, msg);
-        return with(NotValidDatabase, msg);
+            return with(DiskFull);
+        return with(NotValidDatabase);
     default:
-        return with(GeneralFailure, msg);
+        return with(GeneralFailure);
     }
 }
 

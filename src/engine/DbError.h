@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 #include <exception>
 #include <string>
@@ -29,24 +30,37 @@ enum ErrorNumber : int {
     GeneralFailure = 3000,      // anything else the engine reports
 };
 
+// The log of the engine: the statement and SQLite's own words behind an
+// error go here, never into the text the user reads.
+Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
+
+// An engine failure. The user reads `numbered()`: the number and the Turkish
+// description, perhaps naming a file, table or field. `detail()` keeps what
+// only the log may show: SQLite's message and the statement that failed.
 class DbError : public std::exception {
 public:
-    DbError(int number, QString description);
+    DbError(int number, QString description, QString detail = {});
 
     int number() const { return m_number; }
     const QString& description() const { return m_description; }
     // "3024  <description>" as the start-up error boxes show it
     QString numbered() const;
+    // SQLite's message and the statement, for the log; may be empty.
+    const QString& detail() const { return m_detail; }
+    // The numbered text and the detail, for the log.
     const char* what() const noexcept override { return m_what.c_str(); }
 
 private:
     int m_number;
     QString m_description;
+    QString m_detail;
     std::string m_what;
 };
 
 // Maps an SQLite result (primary or extended code and its message) to an
-// engine error. `context` names the file, table or statement for the text.
+// engine error. SQLite's message and `context` (the file or the statement)
+// go into the detail; the description is the Turkish text of the number,
+// with the field's name for a broken field rule.
 DbError errorFromSqlite(int sqliteCode, const QString& sqliteMessage, const QString& context = {});
 
 // Turkish description of an engine error number.

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void fieldRulesRefuseAndStoreNothing_data();
     void fieldRulesRefuseAndStoreNothing();
     void queryErrors();
+    void userTextKeepsSqlToTheLog_data();
+    void userTextKeepsSqlToTheLog();
     void closedDatabaseIsInvalid();
     void recordsetMovesFindsAndEdits();
     void recordsetBookmarksAndRequery();
@@ -174,6 +176,54 @@ void TestDatabase::queryErrors()
     QCOMPARE(errorOf([&] { m_db.execute("SELEC * FROM hareket"); }), int(db::QuerySyntax));
     QCOMPARE(errorOf([&] { m_db.execute("SELECT * FROM hareket WHERE (adi = ?", {1}); }), int(db::QuerySyntax));
     QCOMPARE(errorOf([&] { m_db.execute("SELECT * FROM hareket WHERE adi = ?", {}); }), int(db::QuerySyntax));
+}
+
+void TestDatabase::userTextKeepsSqlToTheLog_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("sqliteSays"); // part of SQLite's own message
+    QTest::newRow("syntax") << "SELEC * FROM hareket" << QVariantList{} << int(db::QuerySyntax) << "syntax error";
+    QTest::newRow("open parenthesis") << "SELECT * FROM hareket WHERE (adi = ?" << QVariantList{1}
+                                      << int(db::QuerySyntax) << "incomplete input";
+    QTest::newRow("missing table") << "SELECT * FROM OPT WHERE VER4 = ?" << QVariantList{1} << int(db::ItemNotFound)
+                                   << "no such table";
+    QTest::newRow("missing field") << "SELECT VER4 FROM hareket" << QVariantList{} << int(db::ItemNotFound)
+                                   << "no such column";
+    QTest::newRow("values missing") << "SELECT * FROM hareket WHERE adi = ?" << QVariantList{} << int(db::QuerySyntax)
+                                    << "";
+    QTest::newRow("too long") << "INSERT INTO hareket (tarih, adi) VALUES (?, ?)"
+                              << QVariantList{QDate(2001, 3, 5), "onbirharfli"} << int(db::FieldTooSmall)
+                              << "CHECK constraint failed";
+    QTest::newRow("required") << "INSERT INTO hareket (tarih, adi) VALUES (?, NULL)" << QVariantList{QDate(2001, 3, 5)}
+                              << int(db::RequiredField) << "NOT NULL constraint failed";
+}
+
+void TestDatabase::userTextKeepsSqlToTheLog()
+{
+    // The user reads the number and the Turkish description; the statement
+    // and SQLite's words go to the log only.
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    QFETCH(int, error);
+    QFETCH(QString, sqliteSays);
+    try {
+        m_db.execute(sql, params);
+        QFAIL("the statement did not fail");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.number(), error);
+        const QString shown = e.numbered();
+        QVERIFY2(shown.startsWith(QString::number(error) + "  " + db::describeError(error)), qPrintable(shown));
+        static const QRegularExpression sqlWords(
+            QStringLiteral("\\b(SELEC|SELECT|INSERT|FROM|WHERE|VALUES|NULL|hareket|OPT|constraint|syntax|error|no such)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!shown.contains(sqlWords), qPrintable(shown));
+        QVERIFY2(!e.description().contains(sqlWords), qPrintable(e.description()));
+        QVERIFY2(e.detail().contains(sql), qPrintable(e.detail()));
+        QVERIFY2(e.detail().contains(sqliteSays), qPrintable(e.detail()));
+        QVERIFY(QString::fromUtf8(e.what()).contains(sql)); // what the log writes
+    }
 }
 
 void TestDatabase::closedDatabaseIsInvalid()
