@@ -73,6 +73,39 @@ QString AmountEdit::grouped(const QString& text)
     return out + rest;
 }
 
+bool AmountEdit::isTypedAmount(const QString& text, bool decimals)
+{
+    QString s = text.trimmed();
+    s.remove(kGroup);
+    if (!decimals && s.contains(kComma))
+        return false;
+    return isPlainAmount(s);
+}
+
+bool AmountEdit::regroup(QLineEdit* box)
+{
+    // The caret stays after the same digit, wherever the group marks move.
+    const QString before = box->text();
+    int digitsLeft = 0;
+    for (int i = 0; i < box->cursorPosition() && i < before.size(); ++i)
+        if (before.at(i) != kGroup)
+            ++digitsLeft;
+    const QString after = grouped(before);
+    if (after == before)
+        return true;
+    if (after.size() > box->maxLength())
+        return false;
+    box->setText(after);
+    int pos = 0, seen = 0;
+    while (pos < after.size() && seen < digitsLeft) {
+        if (after.at(pos) != kGroup)
+            ++seen;
+        ++pos;
+    }
+    box->setCursorPosition(pos);
+    return true;
+}
+
 void AmountEdit::refuse()
 {
     QApplication::beep();
@@ -85,41 +118,23 @@ void AmountEdit::onEdited(const QString& t)
     if (t.trimmed().isEmpty())
         return;
     bool valid;
-    if (m_grouped) {
-        QString s = t.trimmed();
-        s.remove(kGroup);
-        valid = isPlainAmount(s);
-    } else {
+    if (m_grouped)
+        valid = isTypedAmount(t, true);
+    else
         core::parseAmount(t, &valid);
-    }
     if (!valid) {
         refuse();
         return;
     }
-    if (m_grouped)
-        showGroupedKeepingCaret();
-}
-
-void AmountEdit::showGroupedKeepingCaret()
-{
-    // The caret stays after the same digit, wherever the group marks move.
-    const QString before = text();
-    int digitsLeft = 0;
-    for (int i = 0; i < cursorPosition() && i < before.size(); ++i)
-        if (before.at(i) != kGroup)
-            ++digitsLeft;
-    const QString after = grouped(before);
-    if (after == before)
-        return;
-    setText(after);
-    int pos = 0, seen = 0;
-    const int want = std::min<int>(digitsLeft, int(QString(after).remove(kGroup).size()));
-    while (pos < after.size() && seen < want) {
-        if (after.at(pos) != kGroup)
-            ++seen;
-        ++pos;
+    if (m_grouped && !regroup(this)) {
+        // Too long once grouped: the edit is taken back (every regrouping
+        // sets the text, so the undo history holds just this edit).
+        QApplication::beep();
+        if (isUndoAvailable())
+            undo();
+        else
+            clear();
     }
-    setCursorPosition(pos);
 }
 
 void AmountEdit::keyPressEvent(QKeyEvent* e)
@@ -132,8 +147,14 @@ void AmountEdit::keyPressEvent(QKeyEvent* e)
     }
     if (t == QLatin1String("+")) {
         e->accept();
-        const QString s = text() + QStringLiteral("000");
-        setText(m_grouped ? grouped(s) : s);
+        QString s = text() + QStringLiteral("000");
+        if (m_grouped)
+            s = grouped(s);
+        if (s.size() > maxLength()) {
+            QApplication::beep();
+            return;
+        }
+        setText(s);
         end(false);
         Q_EMIT textEdited(text());
         return;
@@ -141,6 +162,15 @@ void AmountEdit::keyPressEvent(QKeyEvent* e)
     if (t == QLatin1String(".") && m_grouped) {
         e->accept(); // the group marks come by themselves
         return;
+    }
+    if (m_grouped && !hasSelectedText() && e->modifiers() == Qt::NoModifier) {
+        // Over a group mark, Backspace and Delete take the digit beyond it.
+        const QString s = text();
+        const int at = cursorPosition();
+        if (e->key() == Qt::Key_Backspace && at > 1 && s.at(at - 1) == kGroup)
+            setCursorPosition(at - 1);
+        else if (e->key() == Qt::Key_Delete && at + 1 < s.size() && s.at(at) == kGroup)
+            setCursorPosition(at + 1);
     }
     QLineEdit::keyPressEvent(e);
 }

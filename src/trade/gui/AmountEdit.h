@@ -12,6 +12,11 @@ namespace ajanda::trade {
 // has the focus and shows its digits without grouping then, all selected.
 // Enter emits returnPressed() as usual.
 //
+// Editing in the middle works as at the end: the caret stays after the digit
+// just typed, Backspace and Delete over a group mark take the digit beyond
+// it, and an amount whose grouped text would pass the box's maximum length
+// is refused (beep) instead of being cut short.
+//
 // An ungrouped box (setGrouped(false)) keeps the text as typed: for index
 // points and rates that are not TL amounts.
 class AmountEdit : public QLineEdit {
@@ -32,6 +37,16 @@ public:
     // that is not an amount comes back unchanged.
     static QString grouped(const QString& text);
 
+    // For any box that groups an amount as it is typed (the rate boxes of
+    // the money pages too). Whether an edited text is an amount: digits,
+    // with group marks anywhere in between (they are about to move), and a
+    // decimal part only when `decimals`.
+    static bool isTypedAmount(const QString& text, bool decimals = false);
+    // Regroups the box's text, the caret staying after the same digit.
+    // False, and the box unchanged, when the grouped text would not fit the
+    // box's maximum length.
+    static bool regroup(QLineEdit* box);
+
 Q_SIGNALS:
     // A key or a text was refused (the box was emptied).
     void refused();
@@ -44,7 +59,6 @@ protected:
 private:
     void onEdited(const QString& text);
     void refuse();
-    void showGroupedKeepingCaret();
     void setHighlighted(bool on);
 
     bool m_grouped = true;
