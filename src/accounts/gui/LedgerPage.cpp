@@ -330,20 +330,11 @@ double LedgerPage::rateValue(int i) const
 void LedgerPage::rateEdited(int i, const QString& text)
 {
     const double held[3] = {m_held.has, m_held.usd, m_held.dm};
-    bool ok = text.trimmed().isEmpty();
-    if (!ok && !text.contains(QLatin1Char(',')))
-        core::parseAmount(text, &ok);
-    if (!ok) {
-        QApplication::beep();
-        m_rate[i]->setText(rateText(held[i]));
+    // "1.2345" is "12.345" on its way: the group marks move as digits come.
+    if (text.trimmed().isEmpty() || (trade::AmountEdit::isTypedAmount(text) && trade::AmountEdit::regroup(m_rate[i])))
         return;
-    }
-    const QString g = trade::AmountEdit::grouped(text);
-    if (g != text) {
-        const int fromEnd = text.size() - m_rate[i]->cursorPosition();
-        m_rate[i]->setText(g);
-        m_rate[i]->setCursorPosition(std::max(0, int(g.size()) - fromEnd));
-    }
+    QApplication::beep();
+    m_rate[i]->setText(rateText(held[i]));
 }
 
 void LedgerPage::updateEquivalents()
