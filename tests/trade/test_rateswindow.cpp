@@ -14,6 +14,7 @@
 #include "trade/gui/RatesModel.h"
 #include "trade/gui/RatesWindow.h"
 
+#include <QAbstractSpinBox>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QPrinter>
@@ -256,6 +257,38 @@ private Q_SLOTS:
         QVERIFY(w->newRecordMode());
         QCOMPARE(w->dateEdit()->date(), today);
         QCOMPARE(listener.kurdegistirCalls, 1);
+    }
+
+    void tabFollowsTheLayout()
+    {
+        QVERIFY(open());
+        // Tab from the date: as the window reads, top to bottom and left to
+        // right: the left column of rates, then the right one (the user's
+        // own title before its box), the commands, the list.
+        const QStringList expected{
+            "tarih", "saat", "USD", "DM", "STRL", "JPY", "FFR", "SFR", "AD", "HFL", "DK", "KD", "ASL", "IL", "BFR",
+            "ECU", "has", "cum", "ons", "borsa", "digerkurEtiket", "digerkur", "kaydet", "duzelt", "sil", "yeni",
+            "sonkayit", "pariteler", "tarih2", "gunbul", "yuzdebul", "yazdir", "indir", "kapat", "liste"};
+        QStringList chain;
+        QWidget* start = w->findChild<QWidget*>(QStringLiteral("tarih"));
+        QVERIFY(start);
+        QWidget* at = start;
+        do {
+            const bool proxied = at->focusProxy() || qobject_cast<QAbstractSpinBox*>(at->parentWidget());
+            if (!proxied && (at->focusPolicy() & Qt::TabFocus) && at->isVisibleTo(w) && at->isEnabled()
+                && w->isAncestorOf(at))
+                chain << at->objectName();
+            at = at->nextInFocusChain();
+        } while (at != start && chain.size() <= expected.size());
+        QCOMPARE(chain, expected);
+        // Top to bottom within each column of the layout.
+        for (int i = 1; i < chain.size(); ++i) {
+            auto* a = w->findChild<QWidget*>(chain.at(i - 1));
+            auto* b = w->findChild<QWidget*>(chain.at(i));
+            const QPoint pa = a->mapTo(w, QPoint(0, 0)), pb = b->mapTo(w, QPoint(0, 0));
+            QVERIFY2(pb.y() >= pa.y() || pb.x() > pa.x() + a->width() / 2,
+                     qPrintable(chain.at(i - 1) + " -> " + chain.at(i)));
+        }
     }
 
     void opensLazilyOnTheLastRow()

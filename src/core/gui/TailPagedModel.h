@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Messenger.h"
+#include "engine/DbError.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QScrollBar>
@@ -12,6 +15,12 @@ namespace ajanda::gui {
 // or read in full, so a window opens on its last row as fast on ten years of
 // movements as on one week. A subclass says how to read the page before a
 // row (walking its list's index backwards) and how to show a row.
+//
+// Reading an earlier page happens while the user scrolls, so it never
+// throws: when the read fails (the file is locked by another program, an
+// I/O error) the list keeps the rows it holds, the engine's numbered message
+// is shown once for the run of failures, and a later scroll tries again.
+// `reload()` throws as the engine does: its callers say what failed.
 //
 // Row needs a `rowid` member (qint64).
 template <class Row>
@@ -28,6 +37,7 @@ public:
     {
         bool more = false;
         QList<Row> rows = readPage(nullptr, kPageSize, &more);
+        m_readFailing = false;
         beginResetModel();
         m_rows = std::move(rows);
         m_more = more;
@@ -38,14 +48,26 @@ public:
     // Whether rows before the first one held exist.
     bool hasEarlier() const { return m_more; }
 
-    // Reads the page before the first row held; how many rows came.
-    int fetchEarlier()
+    // Reads the page before the first row held; how many rows came. A read
+    // that fails adds nothing and returns 0 (see above).
+    int fetchEarlier() noexcept
     {
         if (!m_more || m_rows.isEmpty())
             return 0;
         bool more = false;
         const Row first = m_rows.first();
-        const QList<Row> page = readPage(&first, kPageSize, &more);
+        QList<Row> page;
+        try {
+            page = readPage(&first, kPageSize, &more);
+        } catch (const db::DbError& e) {
+            readFailed(e);
+            return 0;
+        } catch (const std::exception& e) {
+            readFailed(db::DbError(db::GeneralFailure, db::describeError(db::GeneralFailure),
+                                   QString::fromLocal8Bit(e.what())));
+            return 0;
+        }
+        m_readFailing = false;
         ++m_pagesRead;
         m_more = more;
         if (page.isEmpty())
@@ -99,7 +121,20 @@ protected:
     virtual QList<Row> readPage(const Row* before, int count, bool* more) const = 0;
 
 private:
+    void readFailed(const db::DbError& e) noexcept
+    {
+        qCWarning(db::lcDatabase, "reading an earlier page: %s", e.what());
+        if (m_readFailing)
+            return;
+        m_readFailing = true;
+        try {
+            core::PelkYardimci({}, e.numbered(), QStringLiteral("16"), core::defaultTitle());
+        } catch (...) {
+        }
+    }
+
     QList<Row> m_rows;
+    bool m_readFailing = false; // the last read failed; its message is shown
     bool m_more = false;
     int m_pagesRead = 0;
 };

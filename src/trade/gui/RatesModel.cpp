@@ -1,6 +1,10 @@
 #include "trade/gui/RatesModel.h"
 
 #include "core/Formats.h"
+#include "core/Messenger.h"
+
+#include <QPointer>
+#include <QTimer>
 
 namespace ajanda::trade {
 
@@ -42,25 +46,56 @@ int RatesModel::columnCount(const QModelIndex& parent) const
 
 void RatesModel::reload()
 {
+    const int count = m_book.count();
     beginResetModel();
     m_pages.clear();
     m_pageOrder.clear();
+    m_failedPages.clear();
+    m_readFailing = false;
     m_pagesRead = 0;
-    m_count = m_book.count();
+    m_count = count;
     endResetModel();
 }
 
-const RateRow* RatesModel::cached(int row) const
+void RatesModel::readFailed(const QString& numbered, const char* what) const noexcept
+{
+    qCWarning(db::lcDatabase, "reading the rate list: %s", what);
+    if (m_readFailing)
+        return;
+    m_readFailing = true;
+    // Not from inside data(): a message box would paint the view again
+    // while it is painting.
+    QTimer::singleShot(0, const_cast<RatesModel*>(this), [numbered] {
+        core::PelkYardimci({}, numbered, QStringLiteral("16"), core::defaultTitle());
+    });
+}
+
+const RateRow* RatesModel::cached(int row) const noexcept
 {
     if (row < 0 || row >= m_count)
         return nullptr;
     const int page = row / kPageSize;
     auto it = m_pages.find(page);
     if (it == m_pages.end()) {
+        if (m_failedPages.contains(page))
+            return nullptr;
+        QList<RateRow> rows;
+        try {
+            rows = m_book.page(page * kPageSize, kPageSize);
+        } catch (const db::DbError& e) {
+            m_failedPages.insert(page);
+            readFailed(e.numbered(), e.what());
+            return nullptr;
+        } catch (const std::exception& e) {
+            m_failedPages.insert(page);
+            readFailed(db::DbError(db::GeneralFailure, db::describeError(db::GeneralFailure)).numbered(), e.what());
+            return nullptr;
+        }
+        m_readFailing = false;
         if (m_pages.size() >= kMaxPages) {
             m_pages.remove(m_pageOrder.takeFirst());
         }
-        it = m_pages.insert(page, m_book.page(page * kPageSize, kPageSize));
+        it = m_pages.insert(page, std::move(rows));
         m_pageOrder.append(page);
         ++m_pagesRead;
     }
@@ -73,6 +108,16 @@ std::optional<RateRow> RatesModel::rateRow(int row) const
     if (const RateRow* r = cached(row))
         return *r;
     return std::nullopt;
+}
+
+int RatesModel::rowOf(qint64 rowid) const noexcept
+{
+    try {
+        return m_book.position(rowid);
+    } catch (const db::DbError& e) {
+        readFailed(e.numbered(), e.what());
+        return -1;
+    }
 }
 
 qint64 RatesModel::rowIdAt(int row) const

@@ -448,6 +448,22 @@ bool RatesWindow::refuseEntry(const SaveResult& r, bool correcting)
     return true;
 }
 
+void RatesWindow::dbFailed(const db::DbError& e)
+{
+    PelkYardimci(QStringLiteral("Surprised"), e.numbered(), QStringLiteral("16"), QStringLiteral("Hata"));
+}
+
+bool RatesWindow::relist()
+{
+    try {
+        m_model->reload();
+        return true;
+    } catch (const db::DbError& e) {
+        dbFailed(e);
+        return false;
+    }
+}
+
 void RatesWindow::kaydet()
 {
     YardimciStop();
@@ -465,13 +481,13 @@ void RatesWindow::kaydet()
     try {
         r = m_model->book().add(date, parsed.values);
     } catch (const db::DbError& e) {
-        PelkYardimci(QStringLiteral("Surprised"), e.numbered(), QStringLiteral("16"), QStringLiteral("Hata"));
+        dbFailed(e);
         return;
     }
     if (refuseEntry(r, false))
         return;
-    m_model->reload();
-    selectRowId(r.rowid);
+    if (relist())
+        selectRowId(r.rowid);
     tazele();
     sil();
     m_tarih->setFocus();
@@ -492,16 +508,21 @@ void RatesWindow::duzelt()
     try {
         r = m_model->book().correct(m_shownRowId, m_tarih->date(), boxTexts());
     } catch (const db::DbError& e) {
-        PelkYardimci(QStringLiteral("Surprised"), e.numbered(), QStringLiteral("16"), QStringLiteral("Hata"));
+        dbFailed(e);
         return;
     }
     if (refuseEntry(r, true))
         return;
     const qint64 id = m_shownRowId;
-    m_model->reload();
-    selectRowId(id);
-    if (std::optional<RateRow> row = m_model->book().row(id))
-        kurbul(*row);
+    if (relist()) {
+        selectRowId(id);
+        try {
+            if (std::optional<RateRow> row = m_model->book().row(id))
+                kurbul(*row);
+        } catch (const db::DbError& e) {
+            dbFailed(e);
+        }
+    }
     tazele();
     m_newRecord = false;
     QApplication::beep();
@@ -528,10 +549,10 @@ void RatesWindow::kayitSil()
     try {
         m_model->book().remove(target->rowid);
     } catch (const db::DbError& e) {
-        PelkYardimci(QStringLiteral("Surprised"), e.numbered(), QStringLiteral("16"), QStringLiteral("Hata"));
+        dbFailed(e);
         return;
     }
-    m_model->reload();
+    relist();
     tazele();
     m_tarih->setDate(core::Clock::today());
     sil();
@@ -562,7 +583,8 @@ void RatesWindow::yeni()
 void RatesWindow::sonKayit()
 {
     YardimciStop();
-    m_model->reload();
+    if (!relist())
+        return;
     if (m_model->rowCount() == 0) {
         core::showNoRecordMessage();
         return;
@@ -576,7 +598,13 @@ void RatesWindow::sonKayit()
 void RatesWindow::gunBul()
 {
     YardimciStop();
-    const std::optional<RateRow> found = m_model->book().firstOfDate(m_tarih2->date());
+    std::optional<RateRow> found;
+    try {
+        found = m_model->book().firstOfDate(m_tarih2->date());
+    } catch (const db::DbError& e) {
+        dbFailed(e);
+        return;
+    }
     if (!found) {
         core::showNoRecordMessage();
         m_tarih2->setFocus();
@@ -606,7 +634,13 @@ void RatesWindow::yuzdeBul()
 {
     YardimciStop();
     const QDate start = m_tarih2->date();
-    const PercentChange pc = percentSince(m_model->book(), start);
+    PercentChange pc;
+    try {
+        pc = percentSince(m_model->book(), start);
+    } catch (const db::DbError& e) {
+        dbFailed(e);
+        return;
+    }
     if (!pc.found) {
         core::showNoRecordMessage();
         m_tarih2->setFocus();

@@ -91,6 +91,9 @@ private:
     QStringList boxTexts() const;
     RateValues boxValues() const;
     bool refuseEntry(const SaveResult& r, bool correcting);
+    // Reads the list again; false (the message shown) when it cannot be read.
+    bool relist();
+    void dbFailed(const db::DbError& e);
     void printRates(QPrinter& printer);
     void tickClock();
 
