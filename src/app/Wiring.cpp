@@ -9,6 +9,7 @@
 #include "core/gui/MainFrame.h"
 #include "core/gui/Sounds.h"
 #include "core/gui/WindowOpeners.h"
+#include "core/gui/assistant/AssistantMessenger.h"
 #include "core/gui/mainwindow/MainWindow.h"
 #include "trade/gui/RatesWindow.h"
 
@@ -62,6 +63,9 @@ void configureMainWindow(gui::MainWindow* w)
     w->setHelpTopicHook([](int context) { gui::showHelpTopic(context); });
     w->setUrlHook([](const QString& url) { core::shellOpen(url); });
     w->setAgendaName(QFileInfo(core::app().databasePath).fileName());
+    // The assistant stands in a free corner of the working area.
+    if (gui::AssistantMessenger* a = gui::AssistantMessenger::current())
+        a->setHomeArea(w->mdiArea());
     wireWindows(w);
 }
 

@@ -2,8 +2,11 @@
 #include "core/Settings.h"
 #include "core/gui/assistant/AssistantCharacter.h"
 #include "core/gui/assistant/AssistantMessenger.h"
+#include "core/gui/mainwindow/MainWindow.h"
 #include "support/TestKit.h"
 
+#include <QAccessible>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
@@ -30,6 +33,37 @@ struct Rig {
     }
 };
 
+// What assistive technology is told: each event's kind, its object and the
+// name the object has at that moment.
+struct Announced {
+    QAccessible::Event type;
+    QObject* object;
+    QString name;
+};
+QList<Announced> g_announced;
+
+void recordAccessibility(QAccessibleEvent* event)
+{
+    QString name;
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(event->object()))
+        name = iface->text(QAccessible::Name);
+    g_announced.append({event->type(), event->object(), name});
+}
+
+QStringList g_warnings;
+
+void recordWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    // The offscreen platform's own notes on what it cannot do are no fault.
+    if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("This plugin does not support")))
+        g_warnings << message;
+}
+
+// Puts the default messenger back however a test ends.
+struct MessengerReset {
+    ~MessengerReset() { core::setMessenger({}); }
+};
+
 } // namespace
 
 class TestAssistant : public QObject {
@@ -46,6 +80,15 @@ private Q_SLOTS:
     void errorSoundOnDeclineAndSurprised();
     void questionsPlayConfusedThenAskInABox();
     void tipsDrawAmongFirstSeventeen();
+    void spokenTextReachesAssistiveTechnology();
+    void balloonKeepsLineBreaks_data();
+    void balloonKeepsLineBreaks();
+    void startsQuietlyAndAClickStopsIt();
+    void neverTakesTheFocus();
+    void windowIsShapedToWhatItDraws();
+    void placementKeepsClearOfWindows_data();
+    void placementKeepsClearOfWindows();
+    void standsInTheLowerRightOfItsArea();
 };
 
 void TestAssistant::loadsCharacterFiles_data()
@@ -264,6 +307,185 @@ void TestAssistant::tipsDrawAmongFirstSeventeen()
         drawn.insert(name);
     }
     QCOMPARE(drawn.size(), AssistantCharacter::TipDrawCount);
+}
+
+void TestAssistant::spokenTextReachesAssistiveTechnology()
+{
+    testkit::TestHome home;
+    Rig rig;
+    g_announced.clear();
+    const auto notifier = AssistantCharacter::setAccessibilityNotifier(recordAccessibility);
+    const QString text = QStringLiteral("Girdiğiniz şifre yanlış.");
+    rig.messenger->say(QStringLiteral("Decline"), text, 16, QStringLiteral("Hata"));
+    AssistantCharacter::setAccessibilityNotifier(notifier);
+
+    QWidget* balloon = rig.messenger->character()->balloon();
+    QVERIFY(balloon && balloon->isVisible());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(balloon);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::AlertMessage);
+    QCOMPARE(iface->text(QAccessible::Name), text);
+    QCOMPARE(iface->text(QAccessible::Description), text);
+    const auto alert = std::find_if(g_announced.cbegin(), g_announced.cend(), [&](const Announced& a) {
+        return a.type == QAccessible::Alert && a.object == balloon;
+    });
+    QVERIFY2(alert != g_announced.cend(), "no alert raised for the balloon");
+    QCOMPARE(alert->name, text);
+
+    // A stopped assistant says nothing any more.
+    rig.messenger->stop();
+    QVERIFY(!balloon->isVisible());
+    QVERIFY(iface->text(QAccessible::Name).isEmpty());
+}
+
+void TestAssistant::balloonKeepsLineBreaks_data()
+{
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("CR") << "\r";
+    QTest::newRow("CR LF") << "\r\n";
+    QTest::newRow("LF") << "\n";
+}
+
+void TestAssistant::balloonKeepsLineBreaks()
+{
+    QFETCH(QString, separator);
+    testkit::TestHome home;
+    AssistantCharacter c;
+    QVERIFY(c.load(shippedCharacter()));
+    const QStringList lines{QStringLiteral("GİREN 1"), QString(), QStringLiteral("ÇIKAN 2"), QString(),
+                            QStringLiteral("KALAN 3")};
+    c.speak(lines.join(QLatin1Char(' ')));
+    const int oneLine = c.height();
+    c.speak(lines.join(separator));
+    QCOMPARE(c.balloonText(), lines.join(QLatin1Char('\n')));
+    QCOMPARE(c.balloon()->accessibleName(), lines.join(QLatin1Char('\n')));
+    // Five lines drawn: four more than the words run together on one.
+    QVERIFY2(c.height() >= oneLine + 4 * c.fontMetrics().lineSpacing(),
+             qPrintable(QStringLiteral("%1 against %2").arg(c.height()).arg(oneLine)));
+}
+
+void TestAssistant::startsQuietlyAndAClickStopsIt()
+{
+    testkit::TestHome home;
+    auto owned = std::make_unique<AssistantMessenger>(std::make_unique<core::RecordingMessenger>());
+    AssistantMessenger* assistant = owned.get();
+    core::setMessenger(std::move(owned));
+    const MessengerReset reset;
+    g_warnings.clear();
+    const QtMessageHandler old = qInstallMessageHandler(recordWarnings);
+    {
+        gui::MainWindow w;
+        w.show(); // the assistant shows and greets
+        QCoreApplication::processEvents();
+        qInstallMessageHandler(old);
+        QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join(QLatin1Char('\n'))));
+
+        AssistantCharacter* c = assistant->character();
+        QVERIFY(c->isShown());
+        core::PelkYardimci(QStringLiteral("Wave"), QStringLiteral("Kasa açıldı"));
+        QCOMPARE(c->currentAnimation(), QStringLiteral("Wave"));
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->figureRect().center());
+        QCOMPARE(c->currentAnimation(), QStringLiteral("RestPose"));
+        QVERIFY(c->balloonText().isEmpty());
+    }
+}
+
+void TestAssistant::neverTakesTheFocus()
+{
+    testkit::TestHome home;
+    Rig rig;
+    rig.messenger->say(QStringLiteral("Surprised"), QStringLiteral("Dosya yok"), 16, QStringLiteral("Hata"));
+    AssistantCharacter* c = rig.messenger->character();
+    QVERIFY(c->isVisible());
+    // The window manager is asked not to activate it or give it the keys
+    // (the offscreen platform activates every window it shows regardless).
+    QVERIFY(c->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QVERIFY(c->testAttribute(Qt::WA_ShowWithoutActivating));
+    QCOMPARE(c->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(c->balloon()->focusPolicy(), Qt::NoFocus);
+
+    // Clicking it leaves the keyboard where it was.
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), &window);
+    QTest::mouseClick(c, Qt::LeftButton, {}, c->figureRect().center());
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), &window);
+    QCOMPARE(QApplication::focusWidget(), edit);
+}
+
+void TestAssistant::windowIsShapedToWhatItDraws()
+{
+    testkit::TestHome home;
+    AssistantCharacter c;
+    QVERIFY(c.load(shippedCharacter()));
+    c.showCharacter();
+    c.stop();
+    auto check = [&] {
+        const QRect figure = c.figureRect();
+        const QRegion shape = c.mask();
+        QVERIFY(!shape.isEmpty());
+        QVERIFY(shape != QRegion(c.rect()));
+        QVERIFY(shape.contains(figure.center())); // the body
+        QVERIFY(!shape.contains(QPoint(0, c.height() - 1))); // beside the feet
+        QVERIFY(!shape.contains(QPoint(0, 0)));
+    };
+    check();
+    c.speak(QStringLiteral("Merhaba"));
+    check();
+    QVERIFY(c.mask().contains(c.balloon()->geometry().center()));
+}
+
+void TestAssistant::placementKeepsClearOfWindows_data()
+{
+    const QRect area(100, 50, 1000, 800);
+    const QSize size(240, 300);
+    const QPoint lowerRight(100 + 1000 - 8 - 240, 50 + 800 - 8 - 300);
+    const QPoint lowerLeft(108, lowerRight.y());
+    const QPoint upperRight(lowerRight.x(), 58);
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<QRect>>("occupied");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("empty area") << area << size << QList<QRect>{} << lowerRight;
+    QTest::newRow("window at the top left") << area << size << QList<QRect>{{100, 50, 700, 500}} << lowerRight;
+    QTest::newRow("lower right taken") << area << size << QList<QRect>{{700, 500, 400, 350}} << lowerLeft;
+    QTest::newRow("lower half taken") << area << size << QList<QRect>{{100, 450, 1000, 400}} << upperRight;
+    QTest::newRow("all taken, least covered")
+        << area << size << QList<QRect>{{100, 50, 1000, 800}, {1000, 800, 100, 50}} << lowerLeft;
+    QTest::newRow("area smaller than the window")
+        << QRect(0, 0, 200, 200) << size << QList<QRect>{} << QPoint(8, 8);
+}
+
+void TestAssistant::placementKeepsClearOfWindows()
+{
+    QFETCH(QRect, area);
+    QFETCH(QSize, size);
+    QFETCH(QList<QRect>, occupied);
+    QFETCH(QPoint, expected);
+    QCOMPARE(AssistantMessenger::placement(area, size, occupied), expected);
+}
+
+void TestAssistant::standsInTheLowerRightOfItsArea()
+{
+    testkit::TestHome home;
+    Rig rig;
+    const QRect area(40, 30, 700, 540); // inside the test screen
+    const QRect child(40, 30, 400, 300); // where child windows open
+    rig.messenger->setHomeArea([area] { return area; }, [child] { return QList<QRect>{child}; });
+    rig.messenger->say(QStringLiteral("Suggest"), QStringLiteral("Kayıt bulunamadı"), 48, QStringLiteral("Bilgi"));
+    AssistantCharacter* c = rig.messenger->character();
+    QVERIFY(area.contains(c->geometry()));
+    QVERIFY(!c->geometry().intersects(child));
+    QCOMPARE(c->geometry().bottomRight(), area.bottomRight() - QPoint(8, 8));
+    // When the balloon closes the figure stays where it stood.
+    const QPoint feet = c->mapToGlobal(c->figureRect().bottomRight());
+    rig.messenger->stop();
+    QCOMPARE(c->mapToGlobal(c->figureRect().bottomRight()), feet);
 }
 
 QTEST_MAIN(TestAssistant)

@@ -1,5 +1,8 @@
 #include "core/gui/assistant/AssistantCharacter.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QBitmap>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +20,16 @@ namespace {
 constexpr int FigureW = 120;
 constexpr int FigureH = 156;
 constexpr int BalloonW = 240;
+constexpr int TailH = 14; // the balloon's tail, pointing down at the figure
+constexpr int TextMargin = 10;
+
+// The messages keep the old line breaks: "\r\n", and a lone "\r" too.
+QString withLineBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
 
 QColor colorOr(const QJsonObject& o, const char* key, const QColor& fallback)
 {
@@ -39,15 +52,83 @@ AssistantCharacter::Frame readFrame(const QJsonObject& o, const AssistantCharact
     return f;
 }
 
+// The speech balloon. It draws the bubble and the text; clicks on it go to
+// the character (a click anywhere on the assistant stops it).
+QPainterPath balloonPath(const QRectF& box, double tailX)
+{
+    QPainterPath path;
+    path.addRoundedRect(box, 12, 12);
+    QPolygonF tail;
+    tail << QPointF(tailX - 22, box.bottom() - 1) << QPointF(tailX, box.bottom() - 1)
+         << QPointF(tailX - 4, box.bottom() + TailH);
+    path.addPolygon(tail);
+    return path.simplified();
+}
+
+} // namespace
+
+class AssistantBalloon : public QWidget {
+public:
+    explicit AssistantBalloon(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("balloon"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+    QString text;
+    double tailX = 0;
+    QRectF box() const { return QRectF(2, 2, width() - 4, height() - TailH - 4); }
+    QPainterPath shape() const { return balloonPath(box(), tailX); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.5));
+        p.setBrush(QColor(0xff, 0xfd, 0xe8));
+        p.drawPath(shape());
+        p.setPen(Qt::black);
+        p.drawText(box().adjusted(TextMargin, 8, -TextMargin, -8), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                   text);
+    }
+};
+
+namespace {
+
+// A screen reader announces the balloon as an alert message; its name and
+// description are what the assistant says.
+class BalloonAccessible : public QAccessibleWidget {
+public:
+    explicit BalloonAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::AlertMessage) {}
+};
+
+AssistantCharacter::AccessibilityNotifier g_notifier = &QAccessible::updateAccessibility;
+
+QAccessibleInterface* balloonAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* b = dynamic_cast<AssistantBalloon*>(object))
+        return new BalloonAccessible(b);
+    return nullptr;
+}
+
 } // namespace
 
 AssistantCharacter::AssistantCharacter(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(balloonAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Zeltrano Asistanı"));
     setAccessibleName(QStringLiteral("Zeltrano Asistanı"));
+    m_balloonWidget = new AssistantBalloon(this);
     m_timer.setInterval(150);
     connect(&m_timer, &QTimer::timeout, this, &AssistantCharacter::advance);
     m_balloonTimer.setSingleShot(true);
@@ -121,7 +202,7 @@ bool AssistantCharacter::load(const QString& path)
     m_error.clear();
     m_current = QStringLiteral("RestPose");
     m_frame = 0;
-    update();
+    refresh();
     return true;
 }
 
@@ -170,7 +251,15 @@ void AssistantCharacter::hideCharacter()
     m_hiding = true; // advance() hides the window when "Hide" ends
 }
 
-void AssistantCharacter::moveTo(const QPoint& screenPos) { move(screenPos); }
+void AssistantCharacter::moveTo(const QPoint& screenPos)
+{
+    move(screenPos);
+    m_placed = true;
+}
+
+QWidget* AssistantCharacter::balloon() const { return m_balloonWidget; }
+
+QRect AssistantCharacter::figureRect() const { return QRect(width() - FigureW, height() - FigureH, FigureW, FigureH); }
 
 bool AssistantCharacter::play(const QString& name)
 {
@@ -180,7 +269,7 @@ bool AssistantCharacter::play(const QString& name)
     m_current = name;
     m_frame = 0;
     m_timer.start();
-    update();
+    refresh();
     return true;
 }
 
@@ -204,10 +293,13 @@ void AssistantCharacter::speak(const QString& text)
 {
     if (!m_loaded)
         return;
-    m_balloon = text;
+    m_balloon = withLineBreaks(text);
     // Long enough to read: a base and a little per character.
     m_balloonTimer.start(qBound(4000, 70 * int(text.size()), 30000));
     relayout();
+    // The balloon now carries the text; tell assistive technology to read it.
+    QAccessibleEvent alert(m_balloonWidget, QAccessible::Alert);
+    g_notifier(&alert);
 }
 
 AssistantCharacter::Frame AssistantCharacter::currentFrame() const
@@ -223,7 +315,7 @@ void AssistantCharacter::advance()
     const auto it = m_anims.constFind(m_current);
     if (it != m_anims.constEnd() && m_frame + 1 < it->size()) {
         ++m_frame;
-        update();
+        refresh();
         return;
     }
     m_timer.stop();
@@ -235,42 +327,80 @@ void AssistantCharacter::advance()
     }
     m_current = QStringLiteral("RestPose");
     m_frame = 0;
-    update();
+    refresh();
 }
 
 void AssistantCharacter::relayout()
 {
-    if (m_balloon.isEmpty()) {
-        setFixedSize(BalloonW, FigureH);
-    } else {
+    const int bottom = y() + height();
+    int balloonH = 0;
+    if (!m_balloon.isEmpty()) {
         const QFontMetrics fm(font());
-        const QRect r = fm.boundingRect(QRect(0, 0, BalloonW - 24, 2000), Qt::TextWordWrap, m_balloon);
-        setFixedSize(BalloonW, FigureH + r.height() + 40);
+        const QRect r = fm.boundingRect(QRect(0, 0, BalloonW - 4 - 2 * TextMargin, 4000), Qt::TextWordWrap,
+                                        m_balloon);
+        balloonH = r.height() + 16 + 4 + TailH;
     }
+    setFixedSize(BalloonW, FigureH + balloonH);
+    if (m_placed && y() + height() != bottom)
+        move(x(), bottom - height());
+    m_balloonWidget->text = m_balloon;
+    m_balloonWidget->setAccessibleName(m_balloon);
+    m_balloonWidget->setAccessibleDescription(m_balloon);
+    if (m_balloon.isEmpty()) {
+        m_balloonWidget->hide();
+    } else {
+        m_balloonWidget->setGeometry(0, 0, BalloonW, balloonH);
+        m_balloonWidget->tailX = figureRect().center().x() - 4;
+        m_balloonWidget->show();
+        m_balloonWidget->update();
+    }
+    refresh();
+}
+
+QRegion AssistantCharacter::drawnShape() const
+{
+    // Everything painted, at any opacity, belongs to the shape.
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_balloonWidget->isVisibleTo(this)) {
+            p.setPen(QPen(Qt::black, 1.5));
+            p.setBrush(Qt::black);
+            p.drawPath(m_balloonWidget->shape().translated(m_balloonWidget->pos()));
+        }
+        if (m_loaded)
+            paintFigure(p, figureRect(), currentFrame());
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qAlpha(line[x]) ? 0xff000000u : 0u;
+    }
+    return QRegion(QBitmap::fromImage(image.createAlphaMask()));
+}
+
+void AssistantCharacter::refresh()
+{
+    // The window is shaped whether or not the desktop composites: without a
+    // compositor the transparent parts would show black, and with one they
+    // would still take the clicks meant for the windows beneath.
+    QRegion shape = drawnShape();
+    if (shape.isEmpty())
+        shape = QRegion(0, 0, 1, 1); // an empty mask would mean no mask at all
+    if (shape != mask())
+        setMask(shape);
     update();
 }
 
 void AssistantCharacter::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (!m_balloon.isEmpty()) {
-        const QRectF box(2, 2, width() - 4, height() - FigureH - 14);
-        QPainterPath path;
-        path.addRoundedRect(box, 12, 12);
-        QPolygonF tail;
-        tail << QPointF(48, box.bottom() - 1) << QPointF(70, box.bottom() - 1) << QPointF(52, box.bottom() + 14);
-        path.addPolygon(tail);
-        path = path.simplified();
-        p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.5));
-        p.setBrush(QColor(0xff, 0xfd, 0xe8));
-        p.drawPath(path);
-        p.setPen(Qt::black);
-        p.drawText(box.adjusted(10, 8, -10, -8), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_balloon);
-    }
     if (!m_loaded)
         return;
-    paintFigure(p, QRectF(0, height() - FigureH, FigureW, FigureH), currentFrame());
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintFigure(p, figureRect(), currentFrame());
 }
 
 void AssistantCharacter::paintFigure(QPainter& p, const QRectF& area, const Frame& f) const
@@ -436,10 +566,12 @@ void AssistantCharacter::paintProp(QPainter& p, const QRectF&, const Frame& f) c
 
 void AssistantCharacter::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton)
+    if (event->button() == Qt::RightButton) {
         Q_EMIT rightClicked(event->globalPosition().toPoint());
-    else if (event->button() == Qt::LeftButton)
+    } else if (event->button() == Qt::LeftButton) {
+        stop(); // a click on the assistant stops it, as YardimciStop does
         Q_EMIT clicked();
+    }
 }
 
 void AssistantCharacter::mouseDoubleClickEvent(QMouseEvent* event)
@@ -473,6 +605,13 @@ const QStringList& AssistantCharacter::programAnimations()
         return n;
     }();
     return names;
+}
+
+AssistantCharacter::AccessibilityNotifier AssistantCharacter::setAccessibilityNotifier(AccessibilityNotifier notifier)
+{
+    const AccessibilityNotifier old = g_notifier;
+    g_notifier = notifier ? notifier : &QAccessible::updateAccessibility;
+    return old;
 }
 
 QString AssistantCharacter::drawTipAnimation(QRandomGenerator& generator)

@@ -9,9 +9,12 @@
 #include <QVector>
 #include <QWidget>
 
+class QAccessibleEvent;
 class QRandomGenerator;
 
 namespace ajanda::gui {
+
+class AssistantBalloon;
 
 // The Zeltrano assistant: a small round figure drawn with QPainter in a
 // frameless, always-on-top window, with a speech balloon above it. Its look
@@ -28,6 +31,12 @@ namespace ajanda::gui {
 // (offset in pixels), "tilt" (degrees), "prop" (book, pen, lens, bulb,
 // question, exclaim, stars, heart, wand) and "alpha" (0 to 1). A missing
 // field keeps its resting value. "RestPose" is required.
+//
+// The window never takes the keyboard focus and is shaped to what it draws
+// (the figure and the balloon), so it shows no box around itself on a
+// desktop without compositing and clicks beside the figure reach the windows
+// below. The balloon is a child widget of its own: a screen reader finds its
+// text as an alert message and is told each time the assistant speaks.
 class AssistantCharacter : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +69,8 @@ public:
     void showCharacter();
     void hideCharacter();
     bool isShown() const { return m_shown; }
+    // Puts the window's top left corner at `screenPos`. From then on a
+    // balloon growing or closing keeps the figure's feet where they are.
     void moveTo(const QPoint& screenPos);
 
     // Plays a named animation from the start; an unknown name plays nothing
@@ -67,14 +78,20 @@ public:
     bool play(const QString& name);
     // Ends the current animation and closes the balloon.
     void stop();
-    // Shows the text in the speech balloon.
+    // Shows the text in the speech balloon, line breaks kept ("\r\n" and a
+    // lone "\r" break the line as "\n" does), and raises an alert for
+    // assistive technology.
     void speak(const QString& text);
 
     QString currentAnimation() const { return m_current; }
     QStringList playedAnimations() const { return m_played; }
     void clearPlayed() { m_played.clear(); }
     QString balloonText() const { return m_balloon; }
+    // The balloon's own widget (hidden while nothing is said).
+    QWidget* balloon() const;
     Frame currentFrame() const;
+    // Where the figure stands inside the window.
+    QRect figureRect() const;
 
     // Every animation name the program plays, and the tips' list in its
     // order; tips draw only among its first TipDrawCount names.
@@ -82,6 +99,12 @@ public:
     static const QStringList& tipAnimations();
     static constexpr int TipDrawCount = 17;
     static QString drawTipAnimation(QRandomGenerator& generator);
+
+    // Where the assistant's announcements go: QAccessible::updateAccessibility
+    // unless replaced (Qt passes nothing on while no screen reader listens,
+    // so tests put their own recorder here). Returns the one replaced.
+    using AccessibilityNotifier = void (*)(QAccessibleEvent* event);
+    static AccessibilityNotifier setAccessibilityNotifier(AccessibilityNotifier notifier);
 
 Q_SIGNALS:
     void clicked();
@@ -97,6 +120,9 @@ protected:
 private:
     void advance();
     void relayout();
+    // Repaints and shapes the window to what is drawn.
+    void refresh();
+    QRegion drawnShape() const;
     void paintFigure(QPainter& p, const QRectF& area, const Frame& f) const;
     void paintProp(QPainter& p, const QRectF& area, const Frame& f) const;
 
@@ -112,6 +138,8 @@ private:
     QString m_balloon;
     QTimer m_timer;
     QTimer m_balloonTimer;
+    AssistantBalloon* m_balloonWidget = nullptr;
+    bool m_placed = false;
 };
 
 } // namespace ajanda::gui

@@ -5,8 +5,11 @@
 #include "core/gui/MessageBoxMessenger.h"
 #include "core/gui/assistant/AssistantCharacter.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 
 namespace ajanda::gui {
@@ -14,6 +17,40 @@ namespace ajanda::gui {
 namespace {
 
 const QString kSection = QStringLiteral("asistan");
+constexpr int Margin = 8;
+
+QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// Puts the character back in its corner when the working area changes.
+class AreaWatcher : public QObject {
+public:
+    AreaWatcher(QMdiArea* mdi, std::function<void()> replace) : m_mdi(mdi), m_replace(std::move(replace))
+    {
+        mdi->viewport()->installEventFilter(this);
+        mdi->window()->installEventFilter(this);
+        QObject::connect(mdi, &QMdiArea::subWindowActivated, this, [this] { m_replace(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::WindowStateChange:
+            if (m_mdi)
+                m_replace();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QMdiArea> m_mdi;
+    std::function<void()> m_replace;
+};
 
 } // namespace
 
@@ -56,10 +93,7 @@ bool AssistantMessenger::showAssistant(bool greet)
             return false;
         }
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect g = screen->availableGeometry();
-        c->moveTo(g.topLeft() + QPoint(g.width() / 18, g.height() / 23));
-    }
+    place();
     c->showCharacter();
     m_shownOnce = true;
     if (greet && core::Settings().get(kSection, QStringLiteral("start")) == QLatin1String("1")) {
@@ -69,7 +103,80 @@ bool AssistantMessenger::showAssistant(bool greet)
             "hoşlanmadıysanız Ayarlar dosyası-Asistan bölümünden görünmez yapabilirsiniz. Beni çift tıklayıp "
             "değişik ipuçları alabilirsiniz..."));
     }
+    place();
     return true;
+}
+
+void AssistantMessenger::setHomeArea(std::function<QRect()> area, std::function<QList<QRect>()> occupied)
+{
+    m_areaWatcher.reset();
+    m_homeArea = std::move(area);
+    m_occupied = std::move(occupied);
+}
+
+void AssistantMessenger::setHomeArea(QMdiArea* mdi)
+{
+    if (!mdi) {
+        setHomeArea({}, {});
+        return;
+    }
+    const QPointer<QMdiArea> guard(mdi);
+    setHomeArea(
+        [guard]() -> QRect {
+            if (!guard || !guard->isVisible())
+                return {};
+            return globalRect(guard->viewport());
+        },
+        [guard] {
+            QList<QRect> windows;
+            if (guard)
+                for (const QMdiSubWindow* w : guard->subWindowList())
+                    if (w->isVisible())
+                        windows << globalRect(w);
+            return windows;
+        });
+    m_areaWatcher = std::make_unique<AreaWatcher>(mdi, [this] { place(); });
+}
+
+void AssistantMessenger::place()
+{
+    if (!m_character || !m_character->isLoaded())
+        return;
+    QRect screenArea;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        screenArea = screen->availableGeometry();
+    QRect area = m_homeArea ? m_homeArea() : QRect();
+    area = area.isValid() ? (screenArea.isValid() ? area.intersected(screenArea) : area) : screenArea;
+    if (!area.isValid())
+        return;
+    const QList<QRect> occupied = m_occupied ? m_occupied() : QList<QRect>();
+    m_character->moveTo(placement(area, m_character->size(), occupied));
+}
+
+QPoint AssistantMessenger::placement(const QRect& area, const QSize& size, const QList<QRect>& occupied)
+{
+    const int left = area.left() + Margin;
+    const int right = qMax(left, area.left() + area.width() - Margin - size.width());
+    const int top = area.top() + Margin;
+    const int bottom = qMax(top, area.top() + area.height() - Margin - size.height());
+    const QPoint corners[] = {{right, bottom}, {left, bottom}, {right, top}, {left, top}};
+    QPoint best = corners[0];
+    qint64 bestCover = -1;
+    for (const QPoint& corner : corners) {
+        const QRect r(corner, size);
+        qint64 cover = 0;
+        for (const QRect& o : occupied) {
+            const QRect i = r.intersected(o);
+            cover += qint64(i.width()) * i.height();
+        }
+        if (cover == 0)
+            return corner;
+        if (bestCover < 0 || cover < bestCover) {
+            best = corner;
+            bestCover = cover;
+        }
+    }
+    return best;
 }
 
 void AssistantMessenger::hideAssistant()
@@ -110,6 +217,7 @@ void AssistantMessenger::say(const QString& animation, const QString& text, int 
         c->play(animation);
     if (!text.isEmpty())
         c->speak(text);
+    place();
 }
 
 core::Answer AssistantMessenger::ask(const QString& animation, const QString& text, const QString& title,
@@ -121,6 +229,7 @@ core::Answer AssistantMessenger::ask(const QString& animation, const QString& te
             c->stop();
             if (core::Settings().get(kSection, QStringLiteral("animation")) == QLatin1String("1"))
                 c->play(animation.isEmpty() ? QStringLiteral("Confused") : animation);
+            place();
         }
     }
     return m_fallback->ask(animation, text, title, buttons, style, defaultAnswer);

@@ -2,9 +2,14 @@
 
 #include "core/Messenger.h"
 
+#include <QList>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <memory>
+
+class QMdiArea;
+class QObject;
 
 namespace ajanda::gui {
 
@@ -55,10 +60,27 @@ public:
     // The character window (created on first use; owned here).
     AssistantCharacter* character();
 
+    // Where the character stands: in a corner of `area` (screen
+    // coordinates) that none of the `occupied` rectangles touch, the lower
+    // right one first. Without an area it takes the screen's free area.
+    void setHomeArea(std::function<QRect()> area, std::function<QList<QRect>()> occupied = {});
+    // The main window's working area: the character keeps clear of its child
+    // windows and moves along when the area is resized or the frame moved.
+    void setHomeArea(QMdiArea* mdi);
+    // Moves the loaded character to its place.
+    void place();
+    // The top left corner for a window of `size` in a corner of `area`: the
+    // first of lower right, lower left, upper right, upper left that touches
+    // no occupied rectangle, else the one that covers the least of them.
+    static QPoint placement(const QRect& area, const QSize& size, const QList<QRect>& occupied);
+
 private:
     std::unique_ptr<core::Messenger> m_fallback;
     std::unique_ptr<AssistantCharacter> m_character;
     std::function<void(const QString&)> m_errorSound;
+    std::function<QRect()> m_homeArea;
+    std::function<QList<QRect>()> m_occupied;
+    std::unique_ptr<QObject> m_areaWatcher;
     bool m_shownOnce = false;
 };
 

@@ -1228,7 +1228,6 @@ void MainWindow::connectAssistant()
     if (!a)
         return;
     AssistantCharacter* c = a->character();
-    connect(c, &AssistantCharacter::clicked, this, [c] { c->stop(); }, Qt::UniqueConnection);
     connect(c, &AssistantCharacter::doubleClicked, this, &MainWindow::showTip, Qt::UniqueConnection);
     connect(c, &AssistantCharacter::rightClicked, this, [this, c](const QPoint& pos) {
         c->stop();
