@@ -8,23 +8,126 @@
 #include "core/gui/AuthorityDialog.h"
 #include "core/gui/GuiStartup.h"
 #include "core/gui/MessageBoxMessenger.h"
+#include "core/gui/OpeningPasswordDialog.h"
 #include "core/gui/assistant/AssistantMessenger.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
 
 using namespace ajanda;
 
+namespace {
+
+// The messenger and the assistant window it owns are widgets: they must go
+// while the application object still exists. This guard, created right after
+// the application and so destroyed just before it, puts the plain recording
+// messenger back in their place on every way out of main().
+struct MessengerLifetime {
+    ~MessengerLifetime() { core::setMessenger(nullptr); }
+};
+
+// Unattended runs, for the tests of the program's ways out only; a desktop
+// never sets these variables.
+//
+// AJANDA_TEST_AUTOANSWER=1: every modal box is written to standard error as
+// "ajanda-box: <title>: <text>" and answered with its default button as soon
+// as it shows. The opening-password dialog is given the entries of
+// AJANDA_TEST_PASSWORDS (separated by '|') one after the other and, when they
+// run out, cancelled. So a process that would wait for a person ends by
+// itself, through the same code as when a person answers.
+//
+// AJANDA_TEST_QUIT=1: once the start-up is done, the main window is closed
+// through the ordinary shutdown sequence.
+class AutoAnswer : public QObject {
+public:
+    explicit AutoAnswer(QObject* parent) : QObject(parent)
+    {
+        const QString typed = qEnvironmentVariable("AJANDA_TEST_PASSWORDS");
+        if (!typed.isEmpty())
+            m_passwords = typed.split(QLatin1Char('|'));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                QTimer::singleShot(0, this, [this, b = QPointer<QMessageBox>(box)] { answer(b); });
+            else if (auto* d = qobject_cast<gui::OpeningPasswordDialog*>(watched))
+                QTimer::singleShot(0, this, [this, p = QPointer<QDialog>(d)] { enterPassword(p); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void answer(const QPointer<QMessageBox>& box)
+    {
+        if (!box || !box->isVisible())
+            return;
+        std::fprintf(stderr, "ajanda-box: %s: %s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
+        std::fflush(stderr);
+        QAbstractButton* b = box->defaultButton();
+        if (!b && !box->buttons().isEmpty())
+            b = box->buttons().constFirst();
+        if (b)
+            b->click();
+        else
+            box->reject();
+    }
+
+    void enterPassword(const QPointer<QDialog>& d)
+    {
+        if (!d || !d->isVisible())
+            return;
+        // Wait until the dialog is the modal window again (a message about a
+        // wrong entry may be in front of it).
+        if (QApplication::activeModalWidget() != d) {
+            QTimer::singleShot(0, this, [this, d] { enterPassword(d); });
+            return;
+        }
+        if (m_passwords.isEmpty()) {
+            std::fprintf(stderr, "ajanda-password: cancel\n");
+            std::fflush(stderr);
+            d->reject();
+            return;
+        }
+        auto* edit = d->findChild<QLineEdit*>();
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->isDefault())
+                ok = b;
+        if (!edit || !ok) {
+            d->reject();
+            return;
+        }
+        edit->setText(m_passwords.takeFirst());
+        ok->click();
+        QTimer::singleShot(0, this, [this, d] { enterPassword(d); });
+    }
+
+    QStringList m_passwords;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Turkish dates, numbers and calendars whatever the desktop's language:
+    // set before the first widget exists.
+    gui::applyProgramLocale();
+    MessengerLifetime messengerLifetime;
     QApplication::setApplicationName(QStringLiteral("ajanda"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zeltrano Ajanda"));
     QApplication::setOrganizationName(QStringLiteral("zeltrano"));
     QApplication::setApplicationVersion(QStringLiteral("6.0.0"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -34,6 +137,9 @@ int main(int argc, char** argv)
     if (qtTranslator.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
+
+    if (qEnvironmentVariableIntValue("AJANDA_TEST_AUTOANSWER") == 1)
+        app.installEventFilter(new AutoAnswer(&app));
 
     // Messages go through the assistant when it is on, else message boxes.
     auto assistant = std::make_unique<gui::AssistantMessenger>(std::make_unique<gui::MessageBoxMessenger>());
@@ -50,6 +156,13 @@ int main(int argc, char** argv)
     core::Startup startup(ui);
     if (startup.run() == core::Startup::Outcome::Ended)
         return startup.exitCode();
+
+    if (qEnvironmentVariableIntValue("AJANDA_TEST_QUIT") == 1) {
+        QTimer::singleShot(0, &app, [&ui] {
+            if (QMainWindow* f = ui.frame())
+                f->close();
+        });
+    }
 
     const int rc = QApplication::exec();
     startup.release();

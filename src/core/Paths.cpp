@@ -1,5 +1,7 @@
 #include "core/Paths.h"
 
+#include "core/Settings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -87,7 +89,15 @@ const QStringList& Paths::seededFiles()
     return files;
 }
 
-bool Paths::ensureAppDir(QString* reason)
+bool Paths::isFirstStart()
+{
+    if (QFileInfo::exists(Settings::configDir() + QStringLiteral("ajanda.ini")))
+        return false;
+    const QDir dir(appDir());
+    return !dir.exists() || dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+bool Paths::ensureAppDir(QString* reason, bool withAgenda)
 {
     auto fail = [reason](const QString& why) {
         if (reason)
@@ -101,6 +111,8 @@ bool Paths::ensureAppDir(QString* reason)
 
     const QString shared = sharedDir();
     for (const QString& name : seededFiles()) {
+        if (!withAgenda && name == QLatin1String("ajanda.mdb"))
+            continue;
         const QString target = dir + name;
         if (QFileInfo::exists(target))
             continue;

@@ -23,9 +23,17 @@ public:
     // Creates appDir and seeds it with user-writable copies of the shipped
     // agenda, label templates and address bank where they are missing. A user's
     // own file is never replaced. A shipped file that does not exist is skipped
-    // (opening it later reports the missing file). On failure returns false and,
-    // when `reason` is given, a description of what went wrong.
-    static bool ensureAppDir(QString* reason = nullptr);
+    // (opening it later reports the missing file). Without `withAgenda` the
+    // agenda is left out: once the program has run, a missing agenda is an
+    // error to report, not something to replace with an empty one. On failure
+    // returns false and, when `reason` is given, a description of what went
+    // wrong.
+    static bool ensureAppDir(QString* reason = nullptr, bool withAgenda = true);
+
+    // True on the very first start for this user and data folder: there is no
+    // settings file for "ajanda" yet and the data folder is missing or empty.
+    // Only then does the start-up seed the standard agenda.
+    static bool isFirstStart();
 
     // The files ensureAppDir copies into a new data folder.
     static const QStringList& seededFiles();

@@ -21,7 +21,9 @@ namespace {
 
 const QString kVersion = QStringLiteral("6");
 
-void errorBox(const QString& text) { PelkYardimci({}, text, QStringLiteral("16"), defaultTitle()); }
+// Every error box of the start-up ends the program: the message is a modal
+// box the program waits on, never a passing balloon.
+void errorBox(const QString& text) { PelkYardimciWait({}, text, QStringLiteral("16"), defaultTitle()); }
 
 } // namespace
 
@@ -111,7 +113,7 @@ bool Startup::step(const std::function<void()>& body)
         switch (e.number()) {
         case db::FileNotFound:
         case 53:
-            errorBox(notFoundText());
+            errorBox(notFoundText() + QLatin1Char('\n') + app().databasePath);
             m_mustEnd = true;
             return false;
         case db::NotValidDatabase:
@@ -134,9 +136,10 @@ bool Startup::openAgenda()
     // A file another program is replacing, compacting or restoring is not
     // opened: the lock beside the agenda tells.
     m_fileLock = std::make_unique<db::FileLock>(a.databasePath);
+    // It may also fail because the folder is not writable (3051, with the
+    // folder), which is a different story for the user than a file in use.
     if (QFileInfo::exists(a.databasePath) && !m_fileLock->tryLock()) {
-        PelkYardimci({}, db::DbError(db::FileInUse, db::describeError(db::FileInUse)).numbered(), QStringLiteral("16"),
-                     defaultTitle());
+        errorBox(m_fileLock->failure().numbered());
         m_mustEnd = true;
         return false;
     }
@@ -151,6 +154,16 @@ bool Startup::openAgenda()
     });
     if (!opened || !a.jetDatabase.isOpen()) {
         // Without an open agenda there is nothing to go on with.
+        m_mustEnd = true;
+        return false;
+    }
+    // A file the user may not write opens read-only; every save would then
+    // fail. Say so now, with the file, and end.
+    if (a.jetDatabase.readOnly()) {
+        a.jetDatabase.close();
+        errorBox(db::DbError(db::ReadOnlyDatabase, db::describeError(db::ReadOnlyDatabase) + QStringLiteral(" (") +
+                                                       a.databasePath + QLatin1Char(')'))
+                     .numbered());
         m_mustEnd = true;
         return false;
     }
@@ -193,10 +206,13 @@ Startup::Outcome Startup::run()
         return Outcome::Ended;
     }
 
-    // 2. Folders and paths.
+    // 2. Folders and paths. The standard agenda is seeded on the first start
+    // only; afterwards a missing agenda is reported, never silently replaced.
+    const bool firstStart = Paths::isFirstStart();
     Settings settings;
     settings.setValue(QStringLiteral("curdir"), QStringLiteral("curdir"), m_programDir);
-    Paths::ensureAppDir();
+    if (firstStart || QFileInfo::exists(Paths::appDir()))
+        Paths::ensureAppDir(nullptr, firstStart);
     a.appDir = Paths::appDir();
     a.databasePath = a.appDir + QString::fromLatin1("ajanda.mdb");
     a.agendaPath = a.databasePath;
@@ -363,7 +379,7 @@ bool Startup::runSchemaUpdate()
                              "güncellenmedi.");
     else
         why = QStringLiteral("Veritabanı güncelleme programı (vertup) işlemini tamamlayamadı; veritabanı güncellenmedi.");
-    PelkYardimci({}, QString::number(number) + QLatin1Char(' ') + why, QStringLiteral("16"), defaultTitle());
+    errorBox(QString::number(number) + QLatin1Char(' ') + why);
     return false;
 }
 

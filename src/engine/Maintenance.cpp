@@ -94,6 +94,9 @@ bool FileLock::tryLock()
         auto file = std::make_unique<QLockFile>(lockPathFor(m_path));
         file->setStaleLockTime(0); // only a dead owner makes a lock stale
         if (!file->tryLock(0)) {
+            // QLockFile says LockFailedError only when a live process holds
+            // the lock; anything else means the lock file could not be made.
+            m_error = file->error() == QLockFile::LockFailedError ? FileInUse : ReadOnlyDatabase;
             heldLocks().erase(m_path);
             return false;
         }
@@ -101,13 +104,24 @@ bool FileLock::tryLock()
     }
     ++held.count;
     m_locked = true;
+    m_error = NoError;
     return true;
+}
+
+DbError FileLock::failure() const
+{
+    if (m_error == ReadOnlyDatabase) {
+        const QString folder = QFileInfo(m_path).absolutePath();
+        return DbError(ReadOnlyDatabase, describeError(ReadOnlyDatabase) + QStringLiteral(" (") + folder
+                                             + QLatin1Char(')'));
+    }
+    return DbError(FileInUse, describeError(FileInUse) + QStringLiteral(" (") + m_path + QLatin1Char(')'));
 }
 
 void FileLock::lockOrThrow()
 {
     if (!tryLock())
-        throw DbError(FileInUse, describeError(FileInUse) + QStringLiteral(" (") + m_path + QLatin1Char(')'));
+        throw failure();
 }
 
 void FileLock::unlock()

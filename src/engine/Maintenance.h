@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DbError.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,8 +16,16 @@ class FileLock {
 public:
     explicit FileLock(const QString& databasePath);
     ~FileLock();
-    bool tryLock();            // false when another live process holds it
-    void lockOrThrow();        // DbError 3356
+    bool tryLock();            // false when another live process holds it,
+                               // or when the lock file cannot be written
+    // Why the last tryLock failed: FileInUse (3356) when another live process
+    // holds the lock, ReadOnlyDatabase (3051) when the lock file cannot be
+    // created (a folder the user may not write), NoError after a success.
+    int lastError() const { return m_error; }
+    // The failure of the last tryLock as an error, naming the file: 3356 with
+    // the agenda, 3051 with the folder that cannot be written.
+    DbError failure() const;
+    void lockOrThrow();        // DbError 3356 or 3051, see failure()
     void unlock();
     bool isLocked() const;
     static QString lockPathFor(const QString& databasePath);
@@ -23,6 +33,7 @@ public:
 private:
     QString m_path;
     bool m_locked = false;
+    int m_error = 0;
 };
 
 // Compacts `source` into `target` (which may be the same path): VACUUM INTO a

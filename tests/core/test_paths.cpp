@@ -3,6 +3,7 @@
 #include "../support/TestKit.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -110,6 +111,52 @@ private Q_SLOTS:
         // A second start changes nothing.
         QVERIFY(Paths::ensureAppDir());
         QCOMPARE(readFile(home.appDir() + QStringLiteral("ajanda.mdb")), QByteArray("my agenda"));
+    }
+
+    void firstStart_data()
+    {
+        QTest::addColumn<bool>("settingsFile");
+        QTest::addColumn<QString>("folder"); // "none", "empty", "files", "hidden"
+        QTest::addColumn<bool>("first");
+        QTest::newRow("nothing yet") << false << "none" << true;
+        QTest::newRow("empty data folder") << false << "empty" << true;
+        QTest::newRow("data folder in use") << false << "files" << false;
+        QTest::newRow("only a hidden file") << false << "hidden" << false;
+        QTest::newRow("settings, no folder") << true << "none" << false;
+        QTest::newRow("settings and files") << true << "files" << false;
+    }
+    void firstStart()
+    {
+        QFETCH(bool, settingsFile);
+        QFETCH(QString, folder);
+        QFETCH(bool, first);
+        TestHome home;
+        if (settingsFile)
+            QVERIFY(writeFile(home.configDir() + QStringLiteral("zeltrano/ajanda.ini"), "[curdir]\ncurdir=/\n"));
+        // Another program's settings say nothing about this one.
+        QVERIFY(writeFile(home.configDir() + QStringLiteral("zeltrano/zeltranonot.ini"), "[x]\ny=1\n"));
+        if (folder == QLatin1String("none"))
+            QVERIFY(QDir(home.appDir()).removeRecursively());
+        else if (folder == QLatin1String("files"))
+            QVERIFY(writeFile(home.appDir() + QStringLiteral("etiket.etk"), "labels"));
+        else if (folder == QLatin1String("hidden"))
+            QVERIFY(writeFile(home.appDir() + QStringLiteral(".ajanda.mdb.lock"), "1"));
+        QCOMPARE(Paths::isFirstStart(), first);
+    }
+
+    void seedsWithoutTheAgenda()
+    {
+        TestHome home;
+        const QString share = home.path(QStringLiteral("share/"));
+        ScopedEnv shareEnv("AJANDA_SHARE_DIR", share);
+        for (const QString& name : Paths::seededFiles())
+            QVERIFY(writeFile(share + name, "shipped " + name.toUtf8()));
+        QString reason;
+        QVERIFY2(Paths::ensureAppDir(&reason, false), qPrintable(reason));
+        // Once the program has run, a missing agenda is not replaced.
+        QVERIFY(!QFileInfo::exists(home.appDir() + QStringLiteral("ajanda.mdb")));
+        QCOMPARE(readFile(home.appDir() + QStringLiteral("etiket.etk")), QByteArray("shipped etiket.etk"));
+        QCOMPARE(readFile(home.appDir() + QStringLiteral("urlvt.iab")), QByteArray("shipped urlvt.iab"));
     }
 
     void reportsUnusableFolder()

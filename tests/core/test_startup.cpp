@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <optional>
 
 using namespace ajanda;
@@ -208,9 +209,12 @@ private Q_SLOTS:
         Startup s(ui);
         QCOMPARE(start(s), Startup::Outcome::Ended);
         QCOMPARE(rec->messages().size(), 1);
-        QCOMPARE(rec->messages().at(0).text, message);
+        // A missing file is named in its message.
+        QCOMPARE(rec->messages().at(0).text, contents.isEmpty() ? message + QLatin1Char('\n') + agenda() : message);
         QCOMPARE(rec->messages().at(0).title, QStringLiteral("Zeltrano Ajanda"));
         QCOMPARE(rec->messages().at(0).style, 16);
+        // The program ends after it: a box it waits for, not a passing balloon.
+        QVERIFY(rec->messages().at(0).waited);
         QCOMPARE(ui.mainShown, 0);
         QCOMPARE(ui.passwordAsked, 0);
         QVERIFY(!app().jetDatabase.isOpen());
@@ -219,6 +223,71 @@ private Q_SLOTS:
             QCOMPARE(fileBytes(agenda()), contents);
         const QStringList left = QDir(home->appDir()).entryList(QDir::Files);
         QCOMPARE(left, contents.isEmpty() ? QStringList() : QStringList{QStringLiteral("ajanda.mdb")});
+    }
+
+    void missingAgendaIsSeededOnTheFirstStartOnly_data()
+    {
+        QTest::addColumn<bool>("settingsFile"); // the program has run here before
+        QTest::addColumn<QString>("folder");    // "none", "empty" or "files"
+        QTest::addColumn<bool>("seeded");
+        QTest::newRow("first start, no folder") << false << "none" << true;
+        QTest::newRow("first start, empty folder") << false << "empty" << true;
+        QTest::newRow("ran before, agenda gone") << true << "files" << false;
+        QTest::newRow("ran before, folder emptied") << true << "empty" << false;
+        QTest::newRow("ran before, folder gone") << true << "none" << false;
+        QTest::newRow("no settings, folder in use") << false << "files" << false;
+    }
+    void missingAgendaIsSeededOnTheFirstStartOnly()
+    {
+        QFETCH(bool, settingsFile);
+        QFETCH(QString, folder);
+        QFETCH(bool, seeded);
+        const QString share = home->path(QStringLiteral("share/"));
+        testkit::ScopedEnv shareEnv("AJANDA_SHARE_DIR", share);
+        QDir().mkpath(share);
+        schema::createAgenda(share + QStringLiteral("ajanda.mdb"));
+        QVERIFY(testkit::writeFile(share + QStringLiteral("etiket.etk"), "shipped labels"));
+        if (settingsFile)
+            Settings().setValue(QStringLiteral("toolbar"), QStringLiteral("selected"), QStringLiteral("1"));
+        if (folder == QLatin1String("none"))
+            QVERIFY(QDir(home->appDir()).removeRecursively());
+        else if (folder == QLatin1String("files"))
+            QVERIFY(testkit::writeFile(home->appDir() + QStringLiteral("Telnot/not.txt"), "a call"));
+
+        Startup s(ui);
+        QCOMPARE(start(s), seeded ? Startup::Outcome::Running : Startup::Outcome::Ended);
+        QCOMPARE(QFile::exists(agenda()), seeded);
+        if (seeded) {
+            QVERIFY(rec->messages().isEmpty());
+            QCOMPARE(ui.mainShown, 1);
+            return;
+        }
+        QCOMPARE(rec->messages().size(), 1);
+        QCOMPARE(rec->lastText(), Startup::notFoundText() + QLatin1Char('\n') + agenda());
+        QVERIFY(rec->messages().at(0).waited);
+        QCOMPARE(ui.mainShown, 0);
+        QCOMPARE(ui.passwordAsked, 0);
+    }
+
+    void unwritableAgendaFolderIsSaidSo()
+    {
+        if (::geteuid() == 0)
+            QSKIP("running as root: permissions do not bite");
+        makeAgenda();
+        const QByteArray before = fileBytes(agenda());
+        QFile::setPermissions(home->appDir(), QFile::ReadOwner | QFile::ExeOwner);
+        Startup s(ui);
+        const Startup::Outcome outcome = start(s);
+        QFile::setPermissions(home->appDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(outcome, Startup::Outcome::Ended);
+        QCOMPARE(rec->messages().size(), 1);
+        const QString text = rec->lastText();
+        // The lock beside the agenda cannot be made: not "in use" but "not writable", with the folder.
+        QVERIFY2(text.startsWith(QStringLiteral("3051  ")), qPrintable(text));
+        QVERIFY2(text.contains(QDir::cleanPath(home->appDir())), qPrintable(text));
+        QVERIFY(rec->messages().at(0).waited);
+        QCOMPARE(ui.mainShown, 0);
+        QCOMPARE(fileBytes(agenda()), before);
     }
 
     void foreignDatabaseIsRefused()
@@ -305,6 +374,7 @@ private Q_SLOTS:
         QCOMPARE(ui.startSounds, 0);
         QCOMPARE(rec->lastText(), QStringLiteral("Bu veritabanı dosyasını başlangıçta açma yetkiniz yok..."));
         QCOMPARE(rec->messages().last().style, 16);
+        QVERIFY(rec->messages().last().waited);
         QVERIFY(!app().jetDatabase.isOpen());
     }
 
@@ -396,6 +466,7 @@ private Q_SLOTS:
             QCOMPARE(set.value(QStringLiteral("lock"), QStringLiteral("lock")), QStringLiteral("1"));
             QCOMPARE(rec->messages().size(), 1);
             QVERIFY2(rec->lastText().startsWith(messageStart), qPrintable(rec->lastText()));
+            QVERIFY(rec->messages().at(0).waited);
             QCOMPARE(ui.mainShown, 0);
         }
     }
@@ -416,6 +487,8 @@ private Q_SLOTS:
         QCOMPARE(rec->messages().size(), 1);
         QCOMPARE(rec->lastText(), QStringLiteral("Programın bir kopyası zaten çalışıyor.."));
         QCOMPARE(rec->messages().at(0).title, QStringLiteral("Zeltrano Ajanda"));
+        QVERIFY(rec->messages().at(0).waited);
+        QCOMPARE(s.exitCode(), 0);
         QVERIFY(!app().jetDatabase.isOpen());
         QCOMPARE(ui.splashShown, 0);
         QCOMPARE(fileBytes(agenda()), before);

@@ -11,21 +11,28 @@
 #include "core/gui/AuthorityDialog.h"
 #include "core/gui/Dialogs.h"
 #include "core/gui/Effects.h"
+#include "core/gui/GuiStartup.h"
 #include "core/gui/HelpWindow.h"
 #include "core/gui/MainFrame.h"
 #include "core/gui/MaskedLineEdit.h"
 #include "core/gui/OpeningPasswordDialog.h"
 #include "core/gui/Sounds.h"
 #include "core/gui/WindowOpeners.h"
+#include "core/gui/mainwindow/MainWindow.h"
 #include "support/TestKit.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -502,6 +509,79 @@ private Q_SLOTS:
         w->close();
         QTRY_VERIFY(!guard);
         QVERIFY(!WindowRegistry::instance().isOpen(QString::fromLatin1(WindowRegistry::About)));
+    }
+
+    void programLocaleIsTurkish()
+    {
+        const QLocale before;
+        applyProgramLocale();
+        QCalendarWidget calendar;
+        QDateEdit date(QDate(2026, 1, 5));
+        date.setCalendarPopup(true);
+        const QLocale after;
+        QLocale::setDefault(before);
+        QCOMPARE(after.language(), QLocale::Turkish);
+        QCOMPARE(after.territory(), QLocale::Turkey);
+        QCOMPARE(calendar.locale().language(), QLocale::Turkish);
+        QCOMPARE(calendar.locale().monthName(1), QStringLiteral("Ocak"));
+        QCOMPARE(calendar.firstDayOfWeek(), Qt::Monday);
+        QCOMPARE(date.locale().language(), QLocale::Turkish);
+        QCOMPARE(date.calendarWidget()->locale().language(), QLocale::Turkish);
+    }
+
+    void mainWindowAppearsAtScreenSize()
+    {
+        // A frame that remembers its size when it first shows: where the
+        // window manager maximises late, that is what the user sees.
+        class Frame : public QMainWindow {
+        public:
+            QSize atShow;
+            void showEvent(QShowEvent* e) override
+            {
+                if (!atShow.isValid())
+                    atShow = size();
+                QMainWindow::showEvent(e);
+            }
+        };
+        Frame* frame = nullptr;
+        {
+            GuiStartupUi ui;
+            ui.setFrameFactory([&frame] {
+                frame = new Frame;
+                frame->setCentralWidget(new QLabel(QStringLiteral("x")));
+                return frame;
+            });
+            ui.showMainWindow();
+            QVERIFY(frame);
+            const QRect free = frame->screen()->availableGeometry();
+            QCOMPARE(frame->atShow, free.size());
+            QVERIFY(frame->isVisible());
+        }
+    }
+
+    void trayStartHasOneIcon()
+    {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            QSKIP("no notification area on this display");
+        Settings().setValue(QStringLiteral("systemtray"), QStringLiteral("systemtray"), QStringLiteral("1"));
+        GuiStartupUi ui;
+        MainWindow* w = nullptr;
+        ui.setFrameFactory([&w] { return w = new MainWindow; });
+        ui.loadMainWindowInTray();
+        QVERIFY(w);
+        QVERIFY(!w->isVisible());
+        QVERIFY(w->inTrayMode());
+        QCOMPARE(w->findChildren<QSystemTrayIcon*>().size(), 1);
+        QVERIFY(w->findChildren<QSystemTrayIcon*>().constFirst()->isVisible());
+        // "Ana menüyü göster" brings the frame back, and it stays.
+        auto* show = w->findChild<QAction*>(QStringLiteral("anamenu"));
+        QVERIFY(show && show->isVisible());
+        show->trigger();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->inTrayMode());
+        QVERIFY(!w->findChildren<QSystemTrayIcon*>().constFirst()->isVisible());
     }
 
     void mainFrameShutdown_data()

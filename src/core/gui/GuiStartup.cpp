@@ -5,14 +5,18 @@
 #include "core/gui/Sounds.h"
 #include "core/gui/SplashWindow.h"
 #include "core/gui/WindowOpeners.h"
+#include "core/gui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QProcess>
+#include <QLocale>
 #include <QProgressDialog>
-#include <QSystemTrayIcon>
+#include <QScreen>
 
 namespace ajanda::gui {
+
+void applyProgramLocale() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
 
 GuiStartupUi::GuiStartupUi() = default;
 
@@ -71,24 +75,26 @@ bool GuiStartupUi::askOpeningPassword()
     return d.exec() == QDialog::Accepted;
 }
 
-void GuiStartupUi::showMainWindow() { ensureFrame()->showMaximized(); }
+void GuiStartupUi::showMainWindow()
+{
+    QMainWindow* f = ensureFrame();
+    // Where the window manager maximises late (or not at all) the frame
+    // would first appear at its small natural size: give it the screen's
+    // free area before asking for the maximised state.
+    if (QScreen* screen = f->screen() ? f->screen() : QGuiApplication::primaryScreen())
+        f->setGeometry(screen->availableGeometry());
+    f->showMaximized();
+}
 
 void GuiStartupUi::loadMainWindowInTray()
 {
-    QMainWindow* f = ensureFrame();
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        f->showMaximized(); // without a tray the program runs as an ordinary window
-        return;
-    }
-    m_tray = new QSystemTrayIcon(f);
-    m_tray->setIcon(QIcon(SplashWindow::picture().scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    m_tray->setToolTip(QStringLiteral("Zeltrano Ajanda"));
-    QObject::connect(m_tray, &QSystemTrayIcon::activated, f, [f, tray = m_tray](QSystemTrayIcon::ActivationReason) {
-        f->showMaximized();
-        f->activateWindow();
-        tray->hide();
-    });
-    m_tray->show();
+    // The main window keeps the one tray icon (with its pop-up menus and the
+    // "Ana menüyü göster" entry); here it only goes there without showing.
+    auto* w = qobject_cast<MainWindow*>(ensureFrame());
+    if (w)
+        w->setTrayMode(true);
+    if (!w || !w->inTrayMode())
+        showMainWindow(); // without a tray the program runs as an ordinary window
 }
 
 void GuiStartupUi::showTodayList() { openTodayList(); }

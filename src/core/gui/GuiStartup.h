@@ -8,16 +8,20 @@
 #include <QPointer>
 #include <memory>
 
-class QSystemTrayIcon;
-
 namespace ajanda::gui {
 
 class MainFrame;
 class SplashWindow;
 
+// Makes Turkish (Turkey) the program's locale whatever the desktop's: every
+// widget, date picker, calendar and Qt dialog created afterwards writes
+// Turkish month and day names and Turkish numbers. Called by the program
+// before its first widget.
+void applyProgramLocale();
+
 // The start-up's windows: the splash, the opening-password dialog, the main
-// frame (maximised, or hidden behind a tray icon), today's work, the opening
-// sound and a progress box while the schema updater runs.
+// frame (maximised, or hidden behind the main window's own tray icon), today's
+// work, the opening sound and a progress box while the schema updater runs.
 class GuiStartupUi : public core::StartupUi {
 public:
     GuiStartupUi();
@@ -48,7 +52,6 @@ private:
     bool m_ownsFrame = true;
     std::unique_ptr<SplashWindow> m_splash;
     bool m_busy = false;
-    QSystemTrayIcon* m_tray = nullptr;
 };
 
 } // namespace ajanda::gui
