@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/SharedRoutines.h"
 #include "core/WindowRegistry.h"
+#include "core/gui/AboutWindow.h"
 #include "core/gui/HelpWindow.h"
 #include "core/gui/MainFrame.h"
 #include "core/gui/Sounds.h"
@@ -20,12 +21,16 @@ namespace ajanda::app {
 
 namespace {
 
+// `fixedBorder`: the window keeps its size; its frame has no maximise
+// button and cannot be resized.
 template <class W>
-void registerNamed(const char* name)
+void registerNamed(const char* name, bool fixedBorder = false)
 {
-    gui::registerWindowFactory(QString::fromLatin1(name), [name] {
+    gui::registerWindowFactory(QString::fromLatin1(name), [name, fixedBorder] {
         auto* w = new W;
         w->setObjectName(QString::fromLatin1(name));
+        if (fixedBorder)
+            w->setProperty("fixedBorder", true);
         return static_cast<QWidget*>(w);
     });
 }
@@ -37,12 +42,12 @@ void wireWindows(gui::MainWindow* w)
     gui::setMainFrame(w);
     gui::setFrameHost([w](QWidget* child) { w->addChildWindow(child, child->objectName()); });
 
-    registerNamed<trade::RatesWindow>(core::WindowRegistry::Rates);
+    registerNamed<trade::RatesWindow>(core::WindowRegistry::Rates, true);
     w->setOpener(QStringLiteral("kurlar"), [] {
         gui::openWindowGuarded(QStringLiteral("openfile2"), QString::fromLatin1(core::WindowRegistry::Rates), 0);
     });
 
-    registerNamed<accounts::CashBoxWindow>(core::WindowRegistry::CashBox);
+    registerNamed<accounts::CashBoxWindow>(core::WindowRegistry::CashBox, true);
     w->setOpener(QStringLiteral("kasa"), [] {
         gui::openWindowGuarded(QStringLiteral("openfile0"), QString::fromLatin1(core::WindowRegistry::CashBox), 0);
     });
@@ -50,6 +55,10 @@ void wireWindows(gui::MainWindow* w)
     gui::registerWindowFactory(QString::fromLatin1(core::WindowRegistry::Accounts),
                                [] { return static_cast<QWidget*>(new accounts::AccountsWindow); });
     w->setOpener(QStringLiteral("hesaplar"), [] { gui::openAccounts(); });
+
+    // Help contents (F1, the "Yardım" entries) and the about window.
+    w->setOpener(QStringLiteral("yardim"), [] { gui::showHelpContents(); });
+    w->setOpener(QStringLiteral("hakkinda"), [] { gui::AboutWindow::open(); });
 }
 
 } // namespace

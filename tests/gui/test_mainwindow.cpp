@@ -20,6 +20,10 @@
 #include <QSystemTrayIcon>
 #include <QToolBox>
 #include <QToolButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QCloseEvent>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace ajanda;
@@ -71,6 +75,28 @@ public:
     Q_INVOKABLE void TBtabsil() { calls << QStringLiteral("TBtabsil"); }
 };
 
+// A window that may refuse to close.
+class Refuser : public QWidget {
+public:
+    bool refuse = true;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (refuse)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+void doAccessibleAction(QWidget* w, const QString& action)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(iface && iface->actionInterface());
+    iface->actionInterface()->doAction(action);
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -87,6 +113,9 @@ private Q_SLOTS:
     void statusPanels();
     void pressedButtonFollowsWindow();
     void windowMenu();
+    void frameGoesWithItsWindow();
+    void fixedFrameFollowsTheWindow();
+    void smallBarAnswersAccessibility();
     void missingCompanionPrograms_data();
     void missingCompanionPrograms();
     void backupQuestion_data();
@@ -133,7 +162,7 @@ void TestMainWindow::menuEntries_data()
     row("anamenu", "Dosyalar", "Ana menüyü göster");
     row("iptal1", "Dosyalar", "İptal");
     row("hesapmakinesi", "Araçlar", "Hesap makinesi", "Ctrl+M");
-    row("masaustuhesap", "Araçlar", "Windows hesap makinesi");
+    row("masaustuhesap", "Araçlar", "Masaüstü hesap makinesi");
     row("telefon", "Araçlar", "Telefon arama", "Ctrl+T");
     row("alankodlari", "Araçlar", "Telefon alan ve ülke kodları");
     row("dunyasaatleri", "Araçlar", "Dünya saatleri");
@@ -421,6 +450,92 @@ void TestMainWindow::windowMenu()
     QCOMPARE(closeAll, 1);
 }
 
+void TestMainWindow::frameGoesWithItsWindow()
+{
+    testkit::TestHome home;
+    MainWindow w;
+    w.show();
+    // Closed from inside.
+    auto* closing = new QWidget;
+    w.addChildWindow(closing);
+    QVERIFY(closing->close());
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 0);
+    // Deleted.
+    QPointer<QWidget> deleted = new QWidget;
+    QPointer<QMdiSubWindow> deletedFrame = w.addChildWindow(deleted);
+    delete deleted.data();
+    QTRY_VERIFY(!deletedFrame);
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 0);
+    // A window that refuses keeps its frame, also when the frame is then
+    // minimised and shown again.
+    auto* refuser = new Refuser;
+    QMdiSubWindow* sub = w.addChildWindow(refuser);
+    QVERIFY(!refuser->close());
+    QCoreApplication::processEvents();
+    sub->showMinimized();
+    sub->showNormal();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.mdiArea()->subWindowList(), QList<QMdiSubWindow*>{sub});
+    QVERIFY(refuser->isVisible());
+    refuser->refuse = false;
+    sub->close(); // the frame's own close button
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 0);
+}
+
+void TestMainWindow::fixedFrameFollowsTheWindow()
+{
+    testkit::TestHome home;
+    MainWindow w;
+    w.show();
+    auto* child = new QWidget;
+    child->setProperty("fixedBorder", true);
+    auto* lay = new QVBoxLayout(child);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+    auto* top = new QLabel(QStringLiteral("Liste"), child);
+    top->setFixedSize(300, 120);
+    lay->addWidget(top);
+    auto* panel = new QLabel(QStringLiteral("Yeni kayıt"), child);
+    panel->setFixedSize(300, 150);
+    panel->hide();
+    lay->addWidget(panel);
+    QMdiSubWindow* sub = w.addChildWindow(child);
+    QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(sub->minimumSize(), sub->maximumSize());
+    QCOMPARE(child->size(), child->minimumSize());
+    const QSize before = sub->size();
+    panel->show(); // the window grows
+    QTRY_VERIFY(sub->height() >= before.height() + 150);
+    QCOMPARE(sub->width(), before.width());
+    QCOMPARE(sub->minimumSize(), sub->maximumSize());
+    QTRY_COMPARE(child->size(), child->minimumSize());
+    panel->hide(); // and shrinks back
+    QTRY_COMPARE(sub->size(), before);
+
+    // Without the mark the frame stays sizeable.
+    QMdiSubWindow* plain = w.addChildWindow(new QLabel(QStringLiteral("Hesaplar")));
+    QVERIFY(plain->minimumSize() != plain->maximumSize());
+}
+
+void TestMainWindow::smallBarAnswersAccessibility()
+{
+    testkit::TestHome home;
+    MainWindow w;
+    w.show();
+    auto* bak1 = w.findChild<QToolButton*>(QStringLiteral("bak1"));
+    auto* bak2 = w.findChild<QToolButton*>(QStringLiteral("bak2"));
+    doAccessibleAction(bak2, QAccessibleActionInterface::toggleAction());
+    QVERIFY(!w.standardBarShown());
+    QVERIFY(bak2->isChecked());
+    QVERIFY(!bak1->isChecked());
+    doAccessibleAction(bak2, QAccessibleActionInterface::toggleAction()); // stays on its bar
+    QVERIFY(!w.standardBarShown());
+    QVERIFY(bak2->isChecked());
+    doAccessibleAction(bak1, QAccessibleActionInterface::toggleAction());
+    QVERIFY(w.standardBarShown());
+    QVERIFY(bak1->isChecked());
+    QVERIFY(!bak2->isChecked());
+}
+
 void TestMainWindow::missingCompanionPrograms_data()
 {
     QTest::addColumn<QString>("command");
@@ -428,13 +543,13 @@ void TestMainWindow::missingCompanionPrograms_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("notepad") << "notdefteri" << "Dosya yok"
                              << "Not defteri bulunamadı...\nBu dosya, Zeltrano Ajandayı yüklediğiniz dizin altında "
-                                "olmalı ve ' Notlar.exe ' adı değiştirilmemelidir...";
+                                "olmalı ve ' notlar ' adı değiştirilmemelidir...";
     QTest::newRow("lotto") << "loto" << "Dosya yok"
                            << "Loto programı bulunamadı...\nBu dosya, Zeltrano Ajandayı yüklediğiniz dizin altında "
-                              "olmalı ve ' loto.exe ' adı değiştirilmemelidir...";
+                              "olmalı ve ' loto ' adı değiştirilmemelidir...";
     QTest::newRow("backup") << "yedekle" << "Dosya yok" << "Yedekleme dosyası bulunamadı...";
     QTest::newRow("desktop calculator") << "masaustuhesap" << "Program yok"
-                                        << "Windows Hesap makinesi bulunamadı...\nBu programı kurmamış olabilirsiniz.";
+                                        << "Masaüstü hesap makinesi bulunamadı...\nBu programı kurmamış olabilirsiniz.";
 }
 
 void TestMainWindow::missingCompanionPrograms()

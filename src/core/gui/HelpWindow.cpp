@@ -1,5 +1,6 @@
 #include "core/gui/HelpWindow.h"
 
+#include "core/Messenger.h"
 #include "core/Paths.h"
 
 #include <QDesktopServices>
@@ -113,6 +114,25 @@ void showHelpTopic(int context)
         w->show();
     w->raise();
     w->activateWindow();
+}
+
+bool showHelpContents()
+{
+    if (!QFile::exists(helpFolder() + kIndex)) {
+        core::PelkYardimci(QStringLiteral("Surprised"),
+                           QStringLiteral("Yardım dosyası bulunamadı...") + QLatin1Char('\n')
+                               + QStringLiteral("Bu dosya, Zeltrano Ajandayı yüklediğiniz dizin altında olmalı ve ' "
+                                                "help/index.html ' adı değiştirilmemelidir..."),
+                           QStringLiteral("16"), QStringLiteral("Dosya yok"));
+        return false;
+    }
+    HelpWindow* w = HelpWindow::instance();
+    w->showPage(kIndex);
+    w->showMaximized();
+    w->raise();
+    w->activateWindow();
+    core::PelkYardimci(QStringLiteral("Read"), {});
+    return true;
 }
 
 } // namespace ajanda::gui

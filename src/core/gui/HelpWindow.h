@@ -34,4 +34,9 @@ QString helpPageFor(int context);
 // Opens the help window at a numbered context.
 void showHelpTopic(int context);
 
+// The "Yardım" command: the help window on its contents page, maximised
+// (an open one comes to the front), and the assistant reads. When the
+// help pages are missing, says so and gives false.
+bool showHelpContents();
+
 } // namespace ajanda::gui

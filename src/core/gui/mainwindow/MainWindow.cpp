@@ -10,6 +10,7 @@
 #include "core/gui/assistant/AssistantCharacter.h"
 #include "core/gui/assistant/AssistantMessenger.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -543,7 +545,7 @@ void MainWindow::buildMenus()
     QMenu* tools = topMenu(QStringLiteral("araclar"), QStringLiteral("&Araçlar"));
     addEntry(tools, QStringLiteral("hesapmakinesi"), QStringLiteral("Hesap &makinesi"),
              QStringLiteral("accessories-calculator"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    addEntry(tools, QStringLiteral("masaustuhesap"), QStringLiteral("Windows hesap makinesi"),
+    addEntry(tools, QStringLiteral("masaustuhesap"), QStringLiteral("Masaüstü hesap makinesi"),
              QStringLiteral("system-run"));
     tools->addSeparator();
     addEntry(tools, QStringLiteral("telefon"), QStringLiteral("&Telefon arama"), QStringLiteral("call-start"),
@@ -736,7 +738,10 @@ void MainWindow::buildSidePanel()
         tb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         tb->installEventFilter(this);
         const QString cmd = QLatin1String(b.command);
-        connect(tb, &QToolButton::clicked, this, [this, cmd] { trigger(cmd); });
+        connectCommandButton(tb, [this, cmd] {
+            trigger(cmd);
+            syncPressed(); // a command that opens no window leaves no button pressed
+        });
         buttons->addWidget(tb);
         m_buttons.insert(key, tb);
         m_buttonOrder << key;
@@ -807,12 +812,34 @@ void MainWindow::buildSidePanel()
     m_bak2 = smallButton(QStringLiteral("bak2"), QStringLiteral("Kategorik araç çubuğu"), QStringLiteral("view-list-icons"));
     m_assistantButton = smallButton(QStringLiteral("asistan"), QStringLiteral("Zeltrano Asistanı gizle/göster"),
                                     QStringLiteral("zeltrano-asistan.svg"));
-    connect(m_bak1, &QToolButton::clicked, this, [this] { trigger(QStringLiteral("standart")); });
-    connect(m_bak2, &QToolButton::clicked, this, [this] { trigger(QStringLiteral("kategorik")); });
-    connect(m_assistantButton, &QToolButton::clicked, this, [this] { toggleAssistant(); });
+    connectCommandButton(m_bak1, [this] {
+        trigger(QStringLiteral("standart"));
+        setCheckedQuietly(m_bak1, standardBarShown());
+    });
+    connectCommandButton(m_bak2, [this] {
+        trigger(QStringLiteral("kategorik"));
+        setCheckedQuietly(m_bak2, !standardBarShown());
+    });
+    connectCommandButton(m_assistantButton, [this] { toggleAssistant(); });
     row->addStretch();
     col->addWidget(small);
     m_side->setFixedWidth(SideWidth);
+}
+
+void MainWindow::connectCommandButton(QToolButton* button, std::function<void()> run)
+{
+    // A click toggles a checkable button first, and the accessibility
+    // toggle action only toggles it: `toggled` is the one signal every way
+    // of pressing it sends.
+    connect(button, &QAbstractButton::toggled, this, [run = std::move(run)] { run(); });
+}
+
+void MainWindow::setCheckedQuietly(QAbstractButton* button, bool checked)
+{
+    if (!button || button->isChecked() == checked)
+        return;
+    const QSignalBlocker quiet(button);
+    button->setChecked(checked);
 }
 
 bool MainWindow::standardBarShown() const { return m_bars->currentIndex() == 0; }
@@ -822,8 +849,8 @@ void MainWindow::showStandardBar(bool standard)
 {
     m_bars->setCurrentIndex(standard ? 0 : 1);
     m_actions.value(standard ? QStringLiteral("standart") : QStringLiteral("kategorik"))->setChecked(true);
-    m_bak1->setChecked(standard);
-    m_bak2->setChecked(!standard);
+    setCheckedQuietly(m_bak1, standard);
+    setCheckedQuietly(m_bak2, !standard);
     core::Settings().setValue(QStringLiteral("toolbar"), QStringLiteral("selected"),
                               standard ? QStringLiteral("1") : QStringLiteral("2"));
 }
@@ -853,8 +880,8 @@ void MainWindow::applyViewSettings()
                                  == QLatin1String("1");
     m_bars->setCurrentIndex(standard ? 0 : 1);
     m_actions.value(standard ? QStringLiteral("standart") : QStringLiteral("kategorik"))->setChecked(true);
-    m_bak1->setChecked(standard);
-    m_bak2->setChecked(!standard);
+    setCheckedQuietly(m_bak1, standard);
+    setCheckedQuietly(m_bak2, !standard);
     const bool panelHidden = s.get(QStringLiteral("efect"), QStringLiteral("toolbarvisible")) == QLatin1String("1");
     m_bars->setHidden(panelHidden);
     m_side->setFixedWidth(panelHidden ? m_side->layout()->itemAt(1)->widget()->sizeHint().width() + 4 : SideWidth);
@@ -866,7 +893,7 @@ void MainWindow::pressButton(const QString& windowName)
 {
     m_pressed = buttonOfWindow().value(windowName);
     for (auto it = m_buttons.constBegin(); it != m_buttons.constEnd(); ++it)
-        it.value()->setChecked(it.key() == m_pressed && !m_pressed.isEmpty());
+        setCheckedQuietly(it.value(), it.key() == m_pressed && !m_pressed.isEmpty());
 }
 
 QString MainWindow::pressedButton() const { return m_pressed; }
@@ -888,16 +915,141 @@ QMdiSubWindow* MainWindow::addChildWindow(QWidget* window, const QString& window
     if (!windowName.isEmpty())
         window->setProperty("ajandaWindow", windowName);
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
-    connect(window, &QObject::destroyed, this, [this] {
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QMdiSubWindow> frame(sub);
+    connect(window, &QObject::destroyed, this, [this, frame] {
+        // A window deleted without closing takes its frame along.
+        if (frame)
+            QTimer::singleShot(0, frame, [frame] { frame->close(); });
         if (m_mdi)
             QTimer::singleShot(0, this, [this] { syncPressed(); });
     });
+    if (window->property("fixedBorder").toBool()) {
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        // The size the window asked for before it came here is its size.
+        window->setProperty("ajandaBaseSize", window->testAttribute(Qt::WA_Resized) ? window->size() : QSize());
+        fitFixedFrame(window);
+    }
     sub->show();
     if (sub->isMinimized())
         sub->showNormal();
     m_mdi->setActiveSubWindow(sub);
     syncPressed();
     return sub;
+}
+
+// The frame of a fixed-border window: exactly the window's size (its fixed
+// size where its layout fixes one, else its first size, grown to what it
+// asks for) plus the frame's title and borders.
+void MainWindow::fitFixedFrame(QWidget* child)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    if (!sub)
+        return;
+    QSize inner;
+    if (child->minimumSize() == child->maximumSize()) // a layout of fixed size
+        inner = child->minimumSize();
+    else
+        inner = child->sizeHint().expandedTo(child->property("ajandaBaseSize").toSize())
+                    .expandedTo(child->minimumSizeHint());
+    QMargins m = sub->contentsMargins();
+    if (sub->layout())
+        m += sub->layout()->contentsMargins();
+    const QSize outer = inner.grownBy(m);
+    if (sub->minimumSize() != outer || sub->maximumSize() != outer)
+        sub->setFixedSize(outer);
+}
+
+// Events of the working windows inside the MDI area.
+bool MainWindow::childEventFilter(QWidget* child, QEvent* event)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    if (!sub)
+        return false;
+    switch (event->type()) {
+    case QEvent::Close:
+        // Whether the window takes the close is known only when it hides;
+        // the mark lives until control returns to the event loop.
+        child->setProperty("ajandaClosing", true);
+        QTimer::singleShot(0, child, [child] { child->setProperty("ajandaClosing", QVariant()); });
+        break;
+    case QEvent::Hide:
+        if (child->property("ajandaClosing").toBool()) {
+            child->setProperty("ajandaClosing", QVariant());
+            sub->close(); // a frame already closing just goes on
+        }
+        break;
+    case QEvent::LayoutRequest:
+        if (child->property("fixedBorder").toBool()) {
+            // The application filter sees the request before the window's
+            // layout does: let the layout set the window's new size first.
+            if (child->layout())
+                child->layout()->activate();
+            fitFixedFrame(child);
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+// A working window's own mnemonics win over the main menu's while it is the
+// active window: Alt+letter goes to the window's button (or label buddy)
+// with that letter when it has one; the menu bar keeps the others.
+bool MainWindow::childMnemonic(QKeyEvent* event, bool activate)
+{
+    if (event->modifiers() != Qt::AltModifier || event->key() == Qt::Key_Alt || event->key() == 0
+        || QApplication::activeWindow() != this || QApplication::activePopupWidget())
+        return false;
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    QWidget* child = sub ? sub->widget() : nullptr;
+    if (!child || sub->isMinimized() || !child->isVisible())
+        return false;
+    const QKeySequence pressed(event->keyCombination());
+    QList<QWidget*> targets;
+    const QList<QWidget*> all = child->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy() && l->buddy()->isEnabled())
+            text = l->text();
+        if (!text.isEmpty() && QKeySequence::mnemonic(text).matches(pressed) == QKeySequence::ExactMatch)
+            targets << w;
+    }
+    if (targets.isEmpty())
+        return false;
+    if (!activate)
+        return true;
+    if (targets.size() == 1) {
+        QWidget* t = targets.first();
+        if (auto* l = qobject_cast<QLabel*>(t)) {
+            QWidget* buddy = l->buddy();
+            if (buddy->focusPolicy() != Qt::NoFocus)
+                buddy->setFocus(Qt::ShortcutFocusReason);
+            if (auto* b = qobject_cast<QAbstractButton*>(buddy))
+                b->click();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(t)) {
+            b->click();
+        }
+        return true;
+    }
+    // Several with one letter: each press moves the focus to the next.
+    QWidget* focus = QApplication::focusWidget();
+    auto focusOf = [](QWidget* w) {
+        auto* l = qobject_cast<QLabel*>(w);
+        return l ? l->buddy() : w;
+    };
+    int next = 0;
+    for (int i = 0; i < targets.size(); ++i)
+        if (focusOf(targets.at(i)) == focus)
+            next = (i + 1) % int(targets.size());
+    focusOf(targets.at(next))->setFocus(Qt::ShortcutFocusReason);
+    return true;
 }
 
 // ---------------------------------------------------------------- status bar
@@ -960,7 +1112,23 @@ void MainWindow::popup(QMenu* menu, const QPoint& pos)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The working windows' own events come here through the application
+    // filter.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Close || type == QEvent::Hide || type == QEvent::LayoutRequest)
+        if (auto* w = qobject_cast<QWidget*>(watched); w && m_mdi && w->parentWidget()
+            && w->parentWidget()->parentWidget() == m_mdi->viewport()
+            && qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            childEventFilter(w, event);
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Accepting the override keeps the key from the shortcuts (the menu
+        // bar's among them); it then comes as the key press below.
+        if (childMnemonic(static_cast<QKeyEvent*>(event), false)) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::ContextMenu: {
         auto* ce = static_cast<QContextMenuEvent*>(event);
         if (watched == m_mdi->viewport() || watched == statusBar() || m_panels.values().contains(watched)) {
@@ -989,6 +1157,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::KeyPress:
+        if (childMnemonic(static_cast<QKeyEvent*>(event), true))
+            return true;
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_CapsLock && !QFileInfo::exists(QStringLiteral("/sys/class/leds"))) {
             m_capsFromKeys = true;
             m_capsOn = !m_capsOn;
@@ -1105,7 +1275,7 @@ bool MainWindow::startNotepad()
     const bool ok = launchCompanion(
         QStringLiteral("notlar"), QStringLiteral("Dosya yok"),
         QStringLiteral("Not defteri bulunamadı...") + QLatin1Char('\n')
-            + QStringLiteral("Bu dosya, Zeltrano Ajandayı yüklediğiniz dizin altında olmalı ve ' Notlar.exe ' adı "
+            + QStringLiteral("Bu dosya, Zeltrano Ajandayı yüklediğiniz dizin altında olmalı ve ' notlar ' adı "
                              "değiştirilmemelidir..."));
     if (ok)
         say(QStringLiteral("Write"), {});
@@ -1117,7 +1287,7 @@ bool MainWindow::startLotto()
     return launchCompanion(QStringLiteral("loto"), QStringLiteral("Dosya yok"),
                            QStringLiteral("Loto programı bulunamadı...") + QLatin1Char('\n')
                                + QStringLiteral("Bu dosya, Zeltrano Ajandayı yüklediğiniz dizin altında olmalı ve ' "
-                                                "loto.exe ' adı değiştirilmemelidir..."));
+                                                "loto ' adı değiştirilmemelidir..."));
 }
 
 bool MainWindow::startBackup()
@@ -1145,7 +1315,7 @@ bool MainWindow::startDesktopCalculator()
             return QProcess::startDetached(path, {});
     }
     say(QStringLiteral("Surprised"),
-        QStringLiteral("Windows Hesap makinesi bulunamadı...") + QLatin1Char('\n')
+        QStringLiteral("Masaüstü hesap makinesi bulunamadı...") + QLatin1Char('\n')
             + QStringLiteral("Bu programı kurmamış olabilirsiniz."),
         QStringLiteral("16"), QStringLiteral("Program yok"));
     return false;
@@ -1233,16 +1403,16 @@ void MainWindow::connectAssistant()
         c->stop();
         popup(m_menus.value(QStringLiteral("dosyalar")), pos);
     });
-    connect(c, &AssistantCharacter::hidden, this, [this] { m_assistantButton->setChecked(false); });
+    connect(c, &AssistantCharacter::hidden, this, [this] { setCheckedQuietly(m_assistantButton, false); });
     if (core::Settings().get(QStringLiteral("asistan"), QStringLiteral("asistan")) == QLatin1String("1"))
-        m_assistantButton->setChecked(a->showAssistant(true));
+        setCheckedQuietly(m_assistantButton, a->showAssistant(true));
 }
 
 void MainWindow::toggleAssistant()
 {
     AssistantMessenger* a = AssistantMessenger::current();
     if (!a) {
-        m_assistantButton->setChecked(false);
+        setCheckedQuietly(m_assistantButton, false);
         return;
     }
     core::Settings s;
@@ -1251,14 +1421,14 @@ void MainWindow::toggleAssistant()
         a->unloadAssistant();
         s.setValues(QStringLiteral("asistan"), {{keys[0], QStringLiteral("0")}, {keys[1], QStringLiteral("0")},
                                                 {keys[2], QStringLiteral("0")}});
-        m_assistantButton->setChecked(false);
+        setCheckedQuietly(m_assistantButton, false);
         core::WindowRegistry::instance().call(QStringLiteral("ayarlar"), "asistantazele");
         return;
     }
     s.setValues(QStringLiteral("asistan"), {{keys[0], QStringLiteral("1")}, {keys[1], QStringLiteral("1")},
                                             {keys[2], QStringLiteral("1")}});
     const bool shown = a->showAssistant(false);
-    m_assistantButton->setChecked(shown);
+    setCheckedQuietly(m_assistantButton, shown);
     core::WindowRegistry::instance().call(QStringLiteral("ayarlar"), "asistantazele");
     if (shown)
         say(QStringLiteral("Congratulate_2"), QStringLiteral("Merhaba... İşler nasıl ??? Umarım iyidir."));

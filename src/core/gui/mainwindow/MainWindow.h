@@ -9,7 +9,9 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QAction;
+class QKeyEvent;
 class QActionGroup;
 class QLabel;
 class QListWidget;
@@ -50,7 +52,11 @@ public:
     QMdiArea* mdiArea() const { return m_mdi; }
     // Adds a working window to the MDI area and shows it. `windowName` (the
     // WindowRegistry name; else the widget's objectName) picks the bar
-    // button that is shown pressed while the window is active.
+    // button that is shown pressed while the window is active. The frame
+    // goes with the window: when the window closes itself (its "Kapat", Esc)
+    // or is deleted, its frame closes too. A window whose property
+    // "fixedBorder" is true gets a frame without a maximise button, of a
+    // fixed size that follows the window's own size.
     QMdiSubWindow* addChildWindow(QWidget* window, const QString& windowName = {});
 
     void setOpener(const QString& key, std::function<void()> opener);
@@ -168,6 +174,14 @@ private:
     void connectAssistant();
     void leaveTray();
     void showTrayEntries(bool on);
+    // Runs `run` on every way of pressing the button: mouse, keyboard and
+    // the accessibility actions (press and toggle). The program's own
+    // setChecked calls go through setCheckedQuietly.
+    void connectCommandButton(QToolButton* button, std::function<void()> run);
+    static void setCheckedQuietly(QAbstractButton* button, bool checked);
+    bool childEventFilter(QWidget* child, QEvent* event);
+    void fitFixedFrame(QWidget* child);
+    bool childMnemonic(QKeyEvent* event, bool activate);
 
     QMdiArea* m_mdi = nullptr;
     QWidget* m_side = nullptr;
