@@ -6,6 +6,7 @@
 #include "core/SharedRoutines.h"
 #include "engine/TurkishText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ajanda::accounts {
@@ -78,11 +79,25 @@ const LedgerKind& LedgerKind::incomes()
     return k;
 }
 
+double roundCents(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    // The quotient of two decimal numbers is rarely exact in binary: 201 / 200
+    // is 1.00499999999999989..., which must still round up like the 1.005 it
+    // stands for. A nudge of a few units in the last place (and never less
+    // than 1e-9 of a cent) away from zero puts such halves where they belong
+    // without moving any value that is truly below the half.
+    const double scaled = value * 100.0;
+    const double nudge = std::max(1e-9, std::abs(scaled) * 1e-13);
+    return std::round(scaled + std::copysign(nudge, scaled)) / 100.0;
+}
+
 std::optional<double> equivalent(double amount, double rate)
 {
-    if (rate == 0 || !std::isfinite(rate))
+    if (rate == 0 || !std::isfinite(rate) || !std::isfinite(amount))
         return std::nullopt;
-    return std::round(amount / rate * 100.0) / 100.0;
+    return roundCents(amount / rate);
 }
 
 // ---------------------------------------------------------------- filters

@@ -45,7 +45,11 @@ struct EntryRates {
     double dm = 0;
 };
 
-// amount / rate rounded to two decimals; nullopt (Null) when the rate is 0.
+// Two decimals, halves away from zero, the value read as the decimal number
+// it stands for (1.005 gives 1.01 although its binary neighbour is below).
+double roundCents(double value);
+// amount / rate rounded by roundCents; nullopt (Null) when the rate is 0.
+// What a page shows before saving and what is stored both come from here.
 std::optional<double> equivalent(double amount, double rate);
 
 struct LedgerEntry {

@@ -31,6 +31,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QtTest>
 
 using namespace ajanda;
@@ -500,6 +503,221 @@ private Q_SLOTS:
         QVERIFY(!gui::ContextMenus::instance().dispatch(QStringLiteral("gidermenu"), 4)); // the separator
         QVERIFY(gui::ContextMenus::instance().dispatch(QStringLiteral("gidermenu"), 5));  // "İptal"
         QCOMPARE(p->model()->sort(), LedgerSort::ByGroup);
+    }
+
+    // Every question that deletes or rewrites entries: Enter answers "Hayır".
+    void destroyingQuestionsDefaultToNo_data()
+    {
+        QTest::addColumn<bool>("income");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("question");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("expense deleted") << false << "sil" << 0 << "Kayıt silmeyi onayla";
+        QTest::newRow("income deleted") << true << "sil" << 0 << "Kayıt silmeyi onayla";
+        QTest::newRow("item deleted") << false << "adSil" << 0 << "Onayla";
+        QTest::newRow("item deleted, second time") << false << "adSil" << 1 << "Onayla";
+        QTest::newRow("income item deleted, second time") << true << "adSil" << 1 << "Onayla";
+        QTest::newRow("item renamed over its entries") << false << "adDuzelt" << 0 << "Onayla";
+    }
+    void destroyingQuestionsDefaultToNo()
+    {
+        QFETCH(bool, income);
+        QFETCH(QString, command);
+        QFETCH(int, question);
+        QFETCH(QString, title);
+        QVERIFY(open());
+        LedgerPage* p = income ? w->incomesPage() : w->expensesPage();
+        if (income)
+            w->Agelir();
+        QCOMPARE(p->ledger().addItem(QStringLiteral("KİRA"), QStringLiteral("EV")), ItemResult::Ok);
+        p->ledger().save({QStringLiteral("KİRA"), today, 100, {}, {}});
+        p->refillItems();
+        p->relist();
+        // The item chosen in its list, then renamed or deleted.
+        p->itemBox()->setCurrentIndex(p->itemBox()->findText(QStringLiteral("KİRA")) - 1);
+        p->itemBox()->setFocus();
+        QTest::keyClick(p->itemBox(), Qt::Key_Down);
+        QCOMPARE(p->selectedItem(), QStringLiteral("KİRA"));
+        if (command == QLatin1String("adDuzelt"))
+            type(p->itemBox(), QStringLiteral("KONUT"));
+        rec->clear();
+        rec->answers = {Answer::Yes, Answer::Yes};
+        QVERIFY(QMetaObject::invokeMethod(p, command.toLatin1().constData()));
+        QList<RecordingMessenger::Entry> questions;
+        for (const auto& e : rec->entries)
+            if (e.kind == RecordingMessenger::Entry::Question)
+                questions << e;
+        QVERIFY(questions.size() > question);
+        QCOMPARE(questions[question].title, title);
+        QCOMPARE(questions[question].buttons, core::Buttons::YesNo);
+        QCOMPARE(questions[question].defaultAnswer, Answer::No);
+    }
+
+    // A rename keeps the item's group unless the group box is changed, for
+    // the item and for its entries.
+    void renamingAnItemKeepsItsGroup_data()
+    {
+        QTest::addColumn<bool>("income");
+        QTest::addColumn<QString>("typedGroup"); // empty: left alone
+        QTest::addColumn<QString>("group");
+        QTest::newRow("expense item") << false << "" << "EV";
+        QTest::newRow("income item") << true << "" << "EV";
+        QTest::newRow("group changed too") << false << "ofis" << "OFİS";
+    }
+    void renamingAnItemKeepsItsGroup()
+    {
+        QFETCH(bool, income);
+        QFETCH(QString, typedGroup);
+        QFETCH(QString, group);
+        QVERIFY(open());
+        if (income)
+            w->Agelir();
+        LedgerPage* p = income ? w->incomesPage() : w->expensesPage();
+        const QString field = income ? QStringLiteral("geliradi") : QStringLiteral("masrafadi");
+        QCOMPARE(p->ledger().addItem(QStringLiteral("KİRA"), QStringLiteral("EV")), ItemResult::Ok);
+        p->ledger().save({QStringLiteral("KİRA"), today, 100, {}, {}});
+        p->ledger().save({QStringLiteral("KİRA"), today, 200, {}, {}});
+        p->refillItems();
+        p->relist();
+
+        p->itemBox()->setCurrentIndex(p->itemBox()->findText(QStringLiteral("KİRA")) - 1);
+        p->itemBox()->setFocus();
+        QTest::keyClick(p->itemBox(), Qt::Key_Down);
+        QCOMPARE(p->selectedItem(), QStringLiteral("KİRA"));
+        QCOMPARE(p->groupBox()->currentText(), QStringLiteral("EV"));
+        // The new name typed key by key over the chosen one.
+        p->itemBox()->lineEdit()->selectAll();
+        QTest::keyClicks(p->itemBox(), QStringLiteral("KONUT"));
+        QCOMPARE(p->itemBox()->currentText(), QStringLiteral("KONUT"));
+        if (typedGroup.isEmpty()) {
+            QCOMPARE(p->groupBox()->currentText(), QStringLiteral("EV"));
+        } else {
+            p->groupBox()->setFocus();
+            p->groupBox()->lineEdit()->selectAll();
+            QTest::keyClicks(p->groupBox(), typedGroup);
+        }
+        rec->clear();
+        rec->answers = {Answer::Yes};
+        click(income ? "adDuzelt2" : "adDuzelt");
+        QCOMPARE(lastTitle(), QStringLiteral("İşlem tamam"));
+        QCOMPARE(rec->lastText(), (income ? QStringLiteral("KİRA adlı gelir adı KONUT olarak değiştirildi...")
+                                          : QStringLiteral("KİRA adlı gider adı KONUT olarak değiştirildi...")));
+        const auto item = p->ledger().item(QStringLiteral("KONUT"));
+        QVERIFY(item);
+        QCOMPARE(item->second, group);
+        const QList<LedgerEntry> entries = p->ledger().rows(LedgerFilter::textIs(field, QStringLiteral("KONUT")));
+        QCOMPARE(entries.size(), 2);
+        for (const LedgerEntry& e : entries)
+            QCOMPARE(e.group, group);
+        QCOMPARE(p->groupBox()->currentText(), group);
+    }
+
+    // 201 TL at a rate of 200 is 1.005: shown and stored as 1,01.
+    void shownEquivalentIsStored()
+    {
+        rates(today, 200, 200, 200);
+        QVERIFY(open());
+        LedgerPage* p = w->expensesPage();
+        type(p->itemBox(), QStringLiteral("GENEL"));
+        type(p->amountBox(), QStringLiteral("201"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(p->equivalentLabel(i)->text(), QStringLiteral("1,01"));
+        click("kaydet");
+        QCOMPARE(rec->unexpectedQuestions, 0);
+        const LedgerEntry* e = p->currentEntry();
+        QVERIFY(e);
+        QCOMPARE(*e->mhas, 1.01);
+        QCOMPARE(*e->musd, 1.01);
+        QCOMPARE(*e->mdm, 1.01);
+    }
+
+    // The list's own sort pop-up opens by the right button and by the
+    // keyboard, whichever page.
+    void listOpensItsSortPopup_data()
+    {
+        QTest::addColumn<bool>("income");
+        QTest::addColumn<int>("how"); // 0 right button, 1 menu key, 2 Shift+F10
+        QTest::newRow("expenses, right button") << false << 0;
+        QTest::newRow("expenses, menu key") << false << 1;
+        QTest::newRow("expenses, Shift+F10") << false << 2;
+        QTest::newRow("incomes, right button") << true << 0;
+        QTest::newRow("incomes, Shift+F10") << true << 2;
+    }
+    void listOpensItsSortPopup()
+    {
+        QFETCH(bool, income);
+        QFETCH(int, how);
+        QVERIFY(open());
+        if (income)
+            w->Agelir();
+        LedgerPage* p = income ? w->incomesPage() : w->expensesPage();
+        p->ledger().save({QStringLiteral("GENEL"), today, 100, {}, {}});
+        p->relist();
+        QTableView* list = p->list();
+        list->setFocus();
+        QString seen;
+        QStringList actions;
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                seen = popup->objectName();
+                for (QAction* a : popup->actions())
+                    actions << a->text();
+                popup->close();
+            }
+        });
+        const QPoint at = list->visualRect(list->currentIndex()).center();
+        if (how == 0) {
+            QContextMenuEvent ev(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list->viewport(), &ev);
+        } else if (how == 1) {
+            QContextMenuEvent ev(QContextMenuEvent::Keyboard, at, list->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list, &ev);
+        } else {
+            QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+        }
+        QApplication::processEvents();
+        QCOMPARE(seen, income ? QStringLiteral("gelirmenu") : QStringLiteral("gidermenu"));
+        QCOMPARE(actions.value(1), income ? QStringLiteral("Gelir adına göre sırala")
+                                          : QStringLiteral("Gider adına göre sırala"));
+    }
+
+    // Tab follows the page from its first box down, the date included.
+    void tabFollowsThePage_data()
+    {
+        QTest::addColumn<bool>("income");
+        QTest::newRow("expenses") << false;
+        QTest::newRow("incomes") << true;
+    }
+    void tabFollowsThePage()
+    {
+        QFETCH(bool, income);
+        QVERIFY(open());
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        if (income)
+            w->Agelir();
+        else
+            w->Agider();
+        LedgerPage* p = income ? w->incomesPage() : w->expensesPage();
+        QCOMPARE(w->focusWidget(), p->itemBox()); // the page's first box
+        const QList<QWidget*> boxes = {p->itemBox(),  p->groupBox(),  p->dateEdit(),    p->amountBox(),
+                                       p->rateBox(0), p->rateBox(1),  p->rateBox(2),    p->descriptionBox(),
+                                       p->list()};
+        QList<QWidget*> walked;
+        for (int i = 0; i < 80 && walked.size() < boxes.size(); ++i) {
+            QWidget* f = w->focusWidget();
+            while (f && f->parentWidget() && (qobject_cast<QComboBox*>(f->parentWidget())
+                                              || qobject_cast<QAbstractSpinBox*>(f->parentWidget())))
+                f = f->parentWidget();
+            if (boxes.contains(f) && !walked.contains(f))
+                walked << f;
+            QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+        }
+        QStringList names, expected;
+        for (QWidget* b : walked)
+            names << b->objectName();
+        for (QWidget* b : boxes)
+            expected << b->objectName();
+        QCOMPARE(names, expected);
     }
 };
 

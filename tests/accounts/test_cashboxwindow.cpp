@@ -357,6 +357,71 @@ private Q_SLOTS:
         QCOMPARE(box().count(CashFilter::all()), before - 1);
         QCOMPARE(w->balanceLabel()->text(), QStringLiteral("5.000"));
     }
+
+    // Each question before a deletion: Enter answers "Hayır", so pressing
+    // it through the questions deletes nothing.
+    void deletionQuestionsDefaultToNo_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("question");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("one row") << "sil" << 0 << "Kayıt silmeyi onayla";
+        QTest::newRow("a source's rows") << "kaynakSil" << 0 << "Kayıtları silmeyi onayla";
+        QTest::newRow("all rows") << "tumunuSil" << 0 << "Tüm kayıtları silmeyi onayla";
+        QTest::newRow("all rows, second time") << "tumunuSil" << 1 << "Tüm kayıtları silmeyi onayla";
+    }
+    void deletionQuestionsDefaultToNo()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, question);
+        QFETCH(QString, title);
+        core::Settings().setValue("authority", "cashcheck", "1");
+        QVERIFY(open());
+        post("+", 300, QStringLiteral("a"), QStringLiteral("Gider kayıtları"));
+        post("-", 100, QStringLiteral("b"), QStringLiteral("Gider kayıtları"));
+        click("ekle");
+        w->deleteSourceList()->setCurrentText(QStringLiteral("Gider kayıtları"));
+        rec->clear();
+        rec->answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+        QVERIFY(QMetaObject::invokeMethod(w, command.toLatin1().constData()));
+        QList<RecordingMessenger::Entry> questions;
+        for (const auto& e : rec->entries)
+            if (e.kind == RecordingMessenger::Entry::Question)
+                questions << e;
+        QVERIFY(questions.size() > question);
+        QCOMPARE(questions[question].title, title);
+        QCOMPARE(questions[question].defaultAnswer, Answer::No);
+    }
+
+    // Tab goes through the boxes as they are seen, the panels included.
+    void tabFollowsTheWindow()
+    {
+        core::Settings().setValue("authority", "cashcheck", "1");
+        QVERIFY(open());
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        click("ekle");
+        const QList<QWidget*> boxes = {w->list(),          w->descriptionBox(), w->amountBox(),     w->criterionBox(),
+                                       w->sourceList(),    w->firstDateEdit(),  w->lastDateEdit(),  w->entryDateEdit(),
+                                       w->inBox(),         w->outBox(),         w->entryDescriptionBox(),
+                                       w->deleteSourceList()};
+        w->list()->setFocus();
+        QList<QWidget*> walked;
+        for (int i = 0; i < 120 && walked.size() < boxes.size(); ++i) {
+            QWidget* f = w->focusWidget();
+            while (f && f->parentWidget() && (qobject_cast<QComboBox*>(f->parentWidget())
+                                              || qobject_cast<QAbstractSpinBox*>(f->parentWidget())))
+                f = f->parentWidget();
+            if (boxes.contains(f) && !walked.contains(f))
+                walked << f;
+            QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+        }
+        QStringList names, expected;
+        for (QWidget* b : walked)
+            names << b->objectName();
+        for (QWidget* b : boxes)
+            expected << b->objectName();
+        QCOMPARE(names, expected);
+    }
 };
 
 QTEST_MAIN(TestCashBoxWindow)

@@ -6,6 +6,7 @@
 #include "accounts/Ledger.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
+#include "core/Formats.h"
 #include "core/schema/AgendaSchema.h"
 #include "support/TestKit.h"
 
@@ -83,6 +84,18 @@ private Q_SLOTS:
         QTest::newRow("rounded") << 1000.0 << 3.0 << QVariant(333.33);
         QTest::newRow("rounded up") << 2.0 << 3.0 << QVariant(0.67);
         QTest::newRow("no rate") << 1000.0 << 0.0 << QVariant();
+        // Halves go away from zero, read as the decimal number they stand
+        // for, though their binary neighbours lie just below the half.
+        QTest::newRow("201 at 200 is 1.005") << 201.0 << 200.0 << QVariant(1.01);
+        QTest::newRow("1005 at 1000") << 1005.0 << 1000.0 << QVariant(1.01);
+        QTest::newRow("half a cent") << 1.0 << 200.0 << QVariant(0.01);
+        QTest::newRow("0.015") << 3.0 << 200.0 << QVariant(0.02);
+        QTest::newRow("1.015") << 203.0 << 200.0 << QVariant(1.02);
+        QTest::newRow("2.675") << 107.0 << 40.0 << QVariant(2.68);
+        QTest::newRow("6172.835") << 1234567.0 << 200.0 << QVariant(6172.84);
+        QTest::newRow("negative half") << -201.0 << 200.0 << QVariant(-1.01);
+        QTest::newRow("just below the half") << 2009.0 << 2000.0 << QVariant(1.0);
+        QTest::newRow("exact") << 5.0 << 4.0 << QVariant(1.25);
     }
     void equivalents()
     {
@@ -90,6 +103,33 @@ private Q_SLOTS:
         QFETCH(double, rate);
         QFETCH(QVariant, expected);
         QCOMPARE(opt(equivalent(amount, rate)), expected);
+    }
+
+    // What is stored is what the boxes showed: the same rounding, the same text.
+    void storedEquivalentsAreTheShownOnes_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("201 at 200") << 201.0 << 200.0 << "1,01";
+        QTest::newRow("1 at 200") << 1.0 << 200.0 << "0,01";
+        QTest::newRow("203 at 200") << 203.0 << 200.0 << "1,02";
+        QTest::newRow("107 at 40") << 107.0 << 40.0 << "2,68";
+        QTest::newRow("1000 at 3") << 1000.0 << 3.0 << "333,33";
+    }
+    void storedEquivalentsAreTheShownOnes()
+    {
+        QFETCH(double, amount);
+        QFETCH(double, rate);
+        QFETCH(QString, shown);
+        const Ledger l = ledger(false);
+        QCOMPARE(core::formatDecimal(*equivalent(amount, rate)), shown);
+        const LedgerEntry e = *l.entry(l.save({QStringLiteral("GENEL"), kToday, amount, {rate, rate, rate}, {}}));
+        for (const auto& stored : {e.mhas, e.musd, e.mdm}) {
+            QVERIFY(stored);
+            QCOMPARE(core::formatDecimal(*stored), shown);
+            QCOMPARE(*stored, *equivalent(amount, rate));
+        }
     }
 
     void saveWritesTheEntryAndItsPosting_data() { kinds(); }

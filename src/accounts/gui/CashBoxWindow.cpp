@@ -24,10 +24,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ajanda::accounts {
 
@@ -256,8 +259,11 @@ void CashBoxWindow::buildUi()
     eg->addWidget(m_cikan, 2, 1);
     eg->addWidget(aciklama2Label, 3, 0);
     eg->addWidget(m_aciklama2, 3, 1, 1, 3);
-    eg->addWidget(m_kaydetButton, 0, 3);
-    eg->addWidget(m_iptalButton, 1, 3);
+    auto* entryButtons = new QHBoxLayout;
+    entryButtons->addStretch();
+    entryButtons->addWidget(m_kaydetButton);
+    entryButtons->addWidget(m_iptalButton);
+    eg->addLayout(entryButtons, 4, 0, 1, 4);
 
     // Deletion panel.
     m_deletePanel = new QGroupBox(QStringLiteral("Sil"), this);
@@ -315,6 +321,13 @@ void CashBoxWindow::buildUi()
     root->addLayout(bottom);
     root->setSizeConstraint(QLayout::SetFixedSize); // a fixed border
 
+    // Top to bottom, left to right: the list and its detail, the period
+    // frame and the commands beside them, then the entry and deletion panels.
+    arrangeTabOrder({m_list, m_aciklama, m_yazmiktar, m_girenRadio, m_cikanRadio, m_bul, bulButton, m_dosya,
+                     dosyaButton, m_hesapla, m_bugunButton, m_arasiButton, tumuButton, m_tarihilk, m_tarihson,
+                     m_ekleButton, silButton, filtreButton, kapatButton, m_tarih, m_giren, m_cikan, m_aciklama2,
+                     m_kaydetButton, m_iptalButton, tumSil, m_dosya2, kaynakSil});
+
     connect(bulButton, &QPushButton::clicked, this, &CashBoxWindow::bulListele);
     connect(dosyaButton, &QPushButton::clicked, this, &CashBoxWindow::dosyaListele);
     connect(m_bugunButton, &QPushButton::clicked, this, &CashBoxWindow::bugun);
@@ -333,6 +346,12 @@ void CashBoxWindow::buildUi()
     connect(kaynakSil, &QPushButton::clicked, this, &CashBoxWindow::kaynakSil);
     connect(m_giren, &QLineEdit::returnPressed, this, &CashBoxWindow::kaydet);
     connect(m_cikan, &QLineEdit::returnPressed, this, &CashBoxWindow::kaydet);
+}
+
+void CashBoxWindow::arrangeTabOrder(const QList<QWidget*>& order)
+{
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 // ---------------------------------------------------------------- list
@@ -443,6 +462,36 @@ void CashBoxWindow::setExpanded(bool on)
     m_ekleButton->setEnabled(!on);
     m_entryPanel->setVisible(on);
     m_deletePanel->setVisible(on);
+    fitToContents();
+}
+
+void CashBoxWindow::fitToContents()
+{
+    // The panels change the layout's size: the window takes the new size at
+    // once, so that nothing it shows lies beyond its edge, and tells its
+    // frame (an MDI sub-window) that its size hint has changed.
+    if (QLayout* l = layout())
+        l->activate();
+    updateGeometry();
+    adjustSize();
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || frame->isMinimized() || frame->isMaximized())
+        return;
+    frame->adjustSize();
+    // Grown downwards past the area's bottom: move up as far as needed.
+    if (QWidget* area = frame->parentWidget()) {
+        QRect g = frame->geometry();
+        const QRect room = area->rect();
+        if (g.bottom() > room.bottom())
+            g.moveBottom(std::max(room.bottom(), room.top() + g.height() - 1));
+        if (g.top() < room.top())
+            g.moveTop(room.top());
+        if (g.right() > room.right())
+            g.moveRight(std::max(room.right(), room.left() + g.width() - 1));
+        if (g.left() < room.left())
+            g.moveLeft(room.left());
+        frame->setGeometry(g);
+    }
 }
 
 void CashBoxWindow::ekle()
@@ -551,7 +600,7 @@ void CashBoxWindow::sil()
     const QString text = QStringLiteral("Tarih :") + core::formatDate(r.tarih) + kCr + amount + QStringLiteral(" TL")
         + kCr + QStringLiteral("KASA NOTU :") + r.aciklama + kCr + kCr
         + QStringLiteral("Bu kasa kaydını TAMAMEN silmek istediğinize emin misiniz ?..");
-    if (core::askQuestion(text, QStringLiteral("Kayıt silmeyi onayla")) != core::Answer::Yes)
+    if (core::askToDestroy(text, QStringLiteral("Kayıt silmeyi onayla")) != core::Answer::Yes)
         return;
     try {
         m_box.deleteRow(r.rowid);
@@ -584,7 +633,7 @@ void CashBoxWindow::kaynakSil()
         return;
     }
     const QString name = m_dosya2->currentText();
-    if (core::askQuestion(QStringLiteral("Bu işlem ile, '") + name
+    if (core::askToDestroy(QStringLiteral("Bu işlem ile, '") + name
                               + QStringLiteral("' kasa işlemlerinden kaynaklanan tüm kayıtlar SİLİNECEK...") + kCr
                               + QStringLiteral("Devam etmek istediğinize emin misiniz ?..."),
                           QStringLiteral("Kayıtları silmeyi onayla"))
@@ -616,9 +665,9 @@ void CashBoxWindow::tumunuSil()
     const QString title = QStringLiteral("Tüm kayıtları silmeyi onayla");
     const QString text = QStringLiteral("Bu işlem ile, kasa dosyanıza kaydedilmiş TÜM KAYITLAR SİLİNECEK ... Devam "
                                         "etmek istediğinize emin misiniz ?...");
-    if (core::askQuestion(text, title) != core::Answer::Yes)
+    if (core::askToDestroy(text, title) != core::Answer::Yes)
         return;
-    if (core::askQuestion(QStringLiteral("Lütfen ikinci kez onaylayın.") + kCr + text, title) != core::Answer::Yes)
+    if (core::askToDestroy(QStringLiteral("Lütfen ikinci kez onaylayın.") + kCr + text, title) != core::Answer::Yes)
         return;
     const bool keep = askKeepBalance(
         QStringLiteral("Silme işlemine başlamadan önceki kasa mevcudunuzun aynen korunmasını ister misiniz?... "

@@ -100,6 +100,10 @@ private:
     bool showFilter(const CashFilter& f);
     void showTotals(const Report& r);
     void setExpanded(bool on);
+    // Takes the size the layout asks for, inside the MDI area.
+    void fitToContents();
+    // Tab goes through the controls in the order they are seen.
+    void arrangeTabOrder(const QList<QWidget*>& order);
     void dbFailed(const QString& what);
     const CashRow* currentRow() const;
     // Asks whether the balance before a bulk deletion is to be kept.

@@ -118,7 +118,12 @@ void LedgerPage::buildUi()
     m_list->setMinimumSize(480, 200);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
-    m_list->setToolTip(QStringLiteral("Delete: seçili kaydı sil, sağ tuş: sıralama"));
+    m_list->setToolTip(QStringLiteral("Delete: seçili kaydı sil, sağ tuş veya Menü tuşu: sıralama"));
+    // The list's own sort pop-up, by the right button or the menu key; the
+    // request never reaches the main window.
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { showSortMenu(m_list->viewport()->mapToGlobal(pos)); });
     m_model->follow(m_list);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
         if (const LedgerEntry* e = m_model->rowAt(cur.row()))
@@ -176,6 +181,7 @@ void LedgerPage::buildUi()
     connect(m_item, &QComboBox::editTextChanged, this, &LedgerPage::itemTyped);
     connect(m_item, &QComboBox::activated, this, &LedgerPage::itemChosen);
     connect(m_item->lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    connect(m_group->lineEdit(), &QLineEdit::textEdited, this, [this] { m_groupEdited = true; });
     m_item->view()->installEventFilter(this);
 
     // Amount.
@@ -278,12 +284,13 @@ void LedgerPage::buildUi()
     connect(adDuzelt, &QPushButton::clicked, this, &LedgerPage::adDuzelt);
     connect(adSil, &QPushButton::clicked, this, &LedgerPage::adSil);
 
-    // Arrangement: the entry boxes on the left, rates and equivalents beside
-    // them, the commands at the right, the list below.
+    // Arrangement: the entry boxes on the left, the item frame (the page's
+    // first box) at their top, rates and equivalents beside them, the
+    // commands at the right, the list below.
     auto* entry = new QGridLayout;
-    entry->addWidget(m_dateCaption, 0, 0);
-    entry->addWidget(m_date, 0, 1);
-    entry->addWidget(items, 1, 0, 1, 2);
+    entry->addWidget(items, 0, 0, 1, 2);
+    entry->addWidget(m_dateCaption, 1, 0);
+    entry->addWidget(m_date, 1, 1);
     entry->addWidget(m_amountCaption, 2, 0);
     entry->addWidget(m_amount, 2, 1);
     entry->addWidget(m_descriptionCaption, 3, 0);
@@ -303,6 +310,15 @@ void LedgerPage::buildUi()
     root->setContentsMargins(0, 0, 0, 0);
     root->addLayout(top);
     root->addWidget(m_list, 1);
+
+    // Tab in the order the page is read, top to bottom and left to right:
+    // the entry column, the rates beside it, the description under both,
+    // the commands at the right, the list below.
+    const QList<QWidget*> tabs = {m_item,    m_group,   adEkle,   adDuzelt, adSil,  m_date, m_amount, m_rate[0],
+                                  m_rate[1], m_rate[2], kurTarih, kurSon,   m_description, kaydet, duzelt, sil,
+                                  yeni,      tumu,      kapat,    rapor,    analiz, gg,     m_list};
+    for (int i = 1; i < tabs.size(); ++i)
+        QWidget::setTabOrder(tabs[i - 1], tabs[i]);
 }
 
 // ---------------------------------------------------------------- boxes
@@ -339,10 +355,12 @@ void LedgerPage::rateEdited(int i, const QString& text)
 
 void LedgerPage::updateEquivalents()
 {
+    // The same rounding as the stored equivalents, so that what is shown is
+    // what will be saved.
     const double amount = m_amount->value();
     for (int i = 0; i < 3; ++i) {
-        const double rate = rateValue(i);
-        m_equiv[i]->setText(amount != 0 && rate != 0 ? core::formatDecimal(amount / rate) : QString());
+        const std::optional<double> eq = amount != 0 ? equivalent(amount, rateValue(i)) : std::nullopt;
+        m_equiv[i]->setText(eq ? core::formatDecimal(*eq) : QString());
     }
 }
 
@@ -352,11 +370,18 @@ void LedgerPage::itemTyped(const QString& text)
         return;
     QString group;
     try {
-        if (const auto it = m_ledger.item(text))
+        if (const auto it = m_ledger.item(text)) {
             group = it->second;
+        } else if (!m_selectedItem.isEmpty()) {
+            // A new name typed over a chosen item is that item being renamed:
+            // it keeps its group unless the user changes the group box.
+            group = m_groupEdited ? m_group->currentText() : m_selectedGroup;
+        }
     } catch (const db::DbError&) {
     }
+    m_filling = true;
     m_group->setEditText(group);
+    m_filling = false;
 }
 
 void LedgerPage::itemChosen(int index)
@@ -370,6 +395,7 @@ void LedgerPage::itemChosen(int index)
         return;
     m_selectedItem = m_item->itemText(index);
     m_selectedGroup = m_group->currentText();
+    m_groupEdited = false;
 }
 
 void LedgerPage::clearItem()
@@ -380,6 +406,7 @@ void LedgerPage::clearItem()
     m_filling = false;
     m_selectedItem.clear();
     m_selectedGroup.clear();
+    m_groupEdited = false;
 }
 
 void LedgerPage::refillItems()
@@ -468,6 +495,12 @@ void LedgerPage::relist()
         return;
     }
     selectLast();
+}
+
+void LedgerPage::showSortMenu(const QPoint& globalPos)
+{
+    gui::ContextMenus::instance().popup(kind().income ? QStringLiteral("gelirmenu") : QStringLiteral("gidermenu"),
+                                        globalPos, this);
 }
 
 void LedgerPage::sirala(int index)
@@ -752,7 +785,7 @@ void LedgerPage::sil()
         + (income ? QStringLiteral("Gelir tutarı...: ") : QStringLiteral("Gider tutarı...: "))
         + core::formatMoney(e.amount) + kCr + QStringLiteral("aciklama......: ") + e.aciklama.value_or(QString()) + kCr
         + QStringLiteral("Bu ") + word() + QStringLiteral(" kaydını TAMAMEN silmek istediğinize emin misiniz ?...");
-    if (core::askQuestion(text, QStringLiteral("Kayıt silmeyi onayla")) != core::Answer::Yes)
+    if (core::askToDestroy(text, QStringLiteral("Kayıt silmeyi onayla")) != core::Answer::Yes)
         return;
     try {
         m_ledger.remove(e.rowid);
@@ -904,7 +937,8 @@ void LedgerPage::adDuzelt()
         done = oldName + QStringLiteral(" adlı ") + word() + QStringLiteral(" adı ") + oldGroup + QStringLiteral(" ")
             + word() + QStringLiteral(" grubundan çıkarıldı...");
     }
-    if (core::askQuestion(question, kConfirm) != core::Answer::Yes) {
+    // Every entry of the item is rewritten: Enter answers "Hayır".
+    if (core::askToDestroy(question, kConfirm) != core::Answer::Yes) {
         m_filling = true;
         m_item->setEditText(oldName);
         m_filling = false;
@@ -986,12 +1020,12 @@ void LedgerPage::adSil()
         dbFailed(e.numbered());
         return;
     }
-    if (core::askQuestion(n + QStringLiteral(" adlı ") + word() + QStringLiteral(" adını ve bu ") + word()
+    if (core::askToDestroy(n + QStringLiteral(" adlı ") + word() + QStringLiteral(" adını ve bu ") + word()
                               + QStringLiteral(" adını kullandığınız tüm kayıtları kalıcı olarak silmek istediğinize "
                                                "emin misiniz ?..."),
                           kConfirm)
             != core::Answer::Yes
-        || core::askQuestion(QStringLiteral("LÜTFEN İKİNCİ KEZ ONAYLAYIN...") + kCr + n + QStringLiteral(" adlı ")
+        || core::askToDestroy(QStringLiteral("LÜTFEN İKİNCİ KEZ ONAYLAYIN...") + kCr + n + QStringLiteral(" adlı ")
                                  + word() + QStringLiteral(" adı ve bu ") + word()
                                  + QStringLiteral(" adını kullandığınız tüm kayıtlar TAMAMEN SİLİNSİN Mİ ?..."),
                              kConfirm)
@@ -1038,12 +1072,6 @@ bool LedgerPage::eventFilter(QObject* o, QEvent* e)
         listDescription(static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton);
         return true;
     }
-    if (m_list && o == m_list->viewport() && t == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
-        gui::ContextMenus::instance().popup(kind().income ? QStringLiteral("gelirmenu") : QStringLiteral("gidermenu"),
-                                            static_cast<QMouseEvent*>(e)->globalPosition().toPoint(), this);
-        return true;
-    }
     for (int i = 0; i < 3; ++i) {
         if (o != m_rate[i])
             continue;
@@ -1066,6 +1094,13 @@ bool LedgerPage::eventFilter(QObject* o, QEvent* e)
     const bool f2to4 = key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4;
     if (o == m_list && key == Qt::Key_Delete) {
         sil();
+        return true;
+    }
+    if (o == m_list && key == Qt::Key_F10 && (k->modifiers() & Qt::ShiftModifier)) {
+        // Shift+F10 as the menu key: the pop-up at the current row.
+        const QRect cell = m_list->visualRect(m_list->currentIndex());
+        const QPoint at = cell.isValid() ? cell.center() : QPoint(0, 0);
+        showSortMenu(m_list->viewport()->mapToGlobal(at));
         return true;
     }
     if (o == m_item) {

@@ -72,6 +72,8 @@ public Q_SLOTS:
     void adSil();    // the items' "Sil"
     // The sort pop-up's index: 0 date, 1 item, 2 amount, 3 group.
     void sirala(int index);
+    // The list's sort pop-up ("gidermenu" / "gelirmenu") at a screen position.
+    void showSortMenu(const QPoint& globalPos);
     // Lists the entries of the date in the picker and shows the day totals.
     void tarihListele();
     // Shows the day totals of a date.
@@ -130,6 +132,7 @@ private:
     QString m_selectedItem, m_selectedGroup;
     bool m_filling = false;
     bool m_typed = false; // the item box holds typed text, not a choice
+    bool m_groupEdited = false; // the group box was typed in since the item was chosen
 };
 
 } // namespace ajanda::accounts
