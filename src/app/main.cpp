@@ -89,9 +89,8 @@ private:
     {
         if (!d || !d->isVisible())
             return;
-        // Wait until the dialog is the modal window again (a message about a
-        // wrong entry may be in front of it).
-        if (QApplication::activeModalWidget() != d) {
+        // Wait while a message about a wrong entry is in front of it.
+        if (QWidget* front = QApplication::activeModalWidget(); front && front != d) {
             QTimer::singleShot(0, this, [this, d] { enterPassword(d); });
             return;
         }
