@@ -1193,7 +1193,9 @@ void MainWindow::showEvent(QShowEvent* event)
     m_activated = true;
     applyViewSettings();
     connectAssistant();
-    if (core::Settings().get(QStringLiteral("systemtray"), QStringLiteral("systemtray")) == QLatin1String("1"))
+    // A frame loaded straight into the tray is shown first by "Ana menüyü
+    // göster": it must not go back to the tray then.
+    if (!m_tray && core::Settings().get(QStringLiteral("systemtray"), QStringLiteral("systemtray")) == QLatin1String("1"))
         QTimer::singleShot(0, this, [this] { setTrayMode(true); });
 }
 
