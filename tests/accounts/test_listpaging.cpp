@@ -183,6 +183,19 @@ private Q_SLOTS:
         QCOMPARE(model.data(last, Qt::DisplayRole), lastShown);
         QCoreApplication::processEvents();
         QCOMPARE(rec->messages().size(), 1);
+
+        // A list opened while the file is held: empty, with the message.
+        ExclusiveHolder again(path);
+        QVERIFY(again.holds());
+        try {
+            trade::RatesModel locked{trade::RateBook(db)};
+            QCOMPARE(locked.rowCount(), 0);
+        } catch (const std::exception& e) {
+            QFAIL(qPrintable(QStringLiteral("an exception left the list: ") + QString::fromLocal8Bit(e.what())));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(rec->messages().size(), 2);
+        QCOMPARE(rec->messages().last().text, numberedInUse());
     }
 };
 

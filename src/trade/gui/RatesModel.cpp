@@ -3,7 +3,7 @@
 #include "core/Formats.h"
 #include "core/Messenger.h"
 
-#include <QPointer>
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace ajanda::trade {
@@ -31,7 +31,13 @@ const QStringList& headers()
 
 RatesModel::RatesModel(RateBook book, QObject* parent) : QAbstractTableModel(parent), m_book(std::move(book))
 {
-    m_count = m_book.count();
+    // The window opens even when the list cannot be read: empty, with the
+    // message.
+    try {
+        m_count = m_book.count();
+    } catch (const db::DbError& e) {
+        readFailed(e.numbered(), e.what());
+    }
 }
 
 int RatesModel::rowCount(const QModelIndex& parent) const
@@ -65,7 +71,7 @@ void RatesModel::readFailed(const QString& numbered, const char* what) const noe
     m_readFailing = true;
     // Not from inside data(): a message box would paint the view again
     // while it is painting.
-    QTimer::singleShot(0, const_cast<RatesModel*>(this), [numbered] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [numbered] {
         core::PelkYardimci({}, numbered, QStringLiteral("16"), core::defaultTitle());
     });
 }
