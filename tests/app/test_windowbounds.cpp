@@ -112,6 +112,9 @@ private Q_SLOTS:
                                                       << "ekle";
         QTest::newRow("accounts, expenses") << "giderler" << WindowRegistry::Accounts << "" << "aciklama";
         QTest::newRow("accounts, incomes") << "gelirler" << WindowRegistry::Accounts << "" << "aciklama2";
+        QTest::newRow("accounts after the cash box") << "kasa,giderler" << WindowRegistry::Accounts << "" << "aciklama";
+        QTest::newRow("cash box after the accounts, entry panel") << "giderler,kasa" << WindowRegistry::CashBox << "ekle"
+                                                                 << "aciklama2";
     }
 
     void everyEnabledControlIsInside()
@@ -120,8 +123,11 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QFETCH(QString, state);
         QFETCH(QString, mustCheck);
-        QVERIFY2(m_window->isCommandEnabled(command), qPrintable(command));
-        m_window->trigger(command);
+        for (const QString& c : command.split(QLatin1Char(','))) {
+            QVERIFY2(m_window->isCommandEnabled(c), qPrintable(c));
+            m_window->trigger(c);
+            QApplication::processEvents();
+        }
         auto* w = qobject_cast<QWidget*>(WindowRegistry::instance().window(window));
         QVERIFY(w);
         for (const QString& c : state.split(QLatin1Char(','), Qt::SkipEmptyParts)) {

@@ -13,7 +13,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ajanda::accounts {
@@ -191,6 +193,13 @@ void AccountsWindow::showEvent(QShowEvent* e)
         return;
     // The first activation: both item boxes empty, the latest rates.
     m_activated = true;
+    // At the top-left of the main window's area, wherever the area would
+    // have put it, so that the whole window is in sight.
+    QTimer::singleShot(0, this, [this] {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            if (!frame->isMaximized() && !frame->isMinimized())
+                frame->move(0, 0);
+    });
     m_expenses->clearItem();
     m_incomes->clearItem();
     if (currentPage() == Expenses)

@@ -28,9 +28,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace ajanda::accounts {
 
@@ -475,23 +475,38 @@ void CashBoxWindow::fitToContents()
     updateGeometry();
     adjustSize();
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame)
+        return;
+    if (frame->minimumSize() != frame->maximumSize())
+        frame->adjustSize();
+    keepFrameInside();
+    // A frame that follows its window's size does so when the layout
+    // request reaches it; the frame is brought back inside after that too.
+    QTimer::singleShot(0, this, [this] { keepFrameInside(); });
+}
+
+void CashBoxWindow::keepFrameInside()
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!frame || frame->isMinimized() || frame->isMaximized())
         return;
-    frame->adjustSize();
-    // Grown downwards past the area's bottom: move up as far as needed.
-    if (QWidget* area = frame->parentWidget()) {
-        QRect g = frame->geometry();
-        const QRect room = area->rect();
-        if (g.bottom() > room.bottom())
-            g.moveBottom(std::max(room.bottom(), room.top() + g.height() - 1));
-        if (g.top() < room.top())
-            g.moveTop(room.top());
-        if (g.right() > room.right())
-            g.moveRight(std::max(room.right(), room.left() + g.width() - 1));
-        if (g.left() < room.left())
-            g.moveLeft(room.left());
-        frame->setGeometry(g);
-    }
+    QWidget* area = frame->parentWidget();
+    if (!area)
+        return;
+    // Grown past the area's bottom or right edge: moved up or left as far
+    // as needed, never past the top-left corner.
+    QRect g = frame->geometry();
+    const QRect room = area->rect();
+    if (g.bottom() > room.bottom())
+        g.moveBottom(room.bottom());
+    if (g.right() > room.right())
+        g.moveRight(room.right());
+    if (g.top() < room.top())
+        g.moveTop(room.top());
+    if (g.left() < room.left())
+        g.moveLeft(room.left());
+    if (g.topLeft() != frame->pos())
+        frame->move(g.topLeft());
 }
 
 void CashBoxWindow::ekle()

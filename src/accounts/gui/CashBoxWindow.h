@@ -102,6 +102,8 @@ private:
     void setExpanded(bool on);
     // Takes the size the layout asks for, inside the MDI area.
     void fitToContents();
+    // Moves the MDI frame back inside the area where it grew past an edge.
+    void keepFrameInside();
     // Tab goes through the controls in the order they are seen.
     void arrangeTabOrder(const QList<QWidget*>& order);
     void dbFailed(const QString& what);
