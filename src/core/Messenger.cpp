@@ -6,10 +6,13 @@ namespace {
 
 // Until the application installs its own, messages are only recorded, so
 // domain code never blocks on a dialog in a process without a user.
+// The holder itself is never destroyed: a messenger still installed when the
+// process ends may own widgets, and those must not be destroyed after the
+// application object (programs reset it before then: setMessenger(nullptr)).
 std::unique_ptr<Messenger>& current()
 {
-    static std::unique_ptr<Messenger> m = std::make_unique<RecordingMessenger>();
-    return m;
+    static auto* m = new std::unique_ptr<Messenger>(std::make_unique<RecordingMessenger>());
+    return *m;
 }
 
 } // namespace
