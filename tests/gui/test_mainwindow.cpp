@@ -116,6 +116,7 @@ private Q_SLOTS:
     void frameGoesWithItsWindow();
     void fixedFrameFollowsTheWindow();
     void smallBarAnswersAccessibility();
+    void listItemsAnswerTheKeyboard();
     void missingCompanionPrograms_data();
     void missingCompanionPrograms();
     void backupQuestion_data();
@@ -534,6 +535,29 @@ void TestMainWindow::smallBarAnswersAccessibility()
     QVERIFY(w.standardBarShown());
     QVERIFY(bak1->isChecked());
     QVERIFY(!bak2->isChecked());
+}
+
+void TestMainWindow::listItemsAnswerTheKeyboard()
+{
+    testkit::TestHome home;
+    installRecorder();
+    MainWindow w;
+    int opened = 0;
+    w.setOpener(QStringLiteral("kasa"), [&] { ++opened; });
+    w.showStandardBar(false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.listBar()->setCurrentIndex(1);
+    auto* list = qobject_cast<QListWidget*>(w.listBar()->widget(1));
+    list->setCurrentRow(2); // 2Item7 "Kasa hareketleri"
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(opened, 1);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(opened, 2);
+    list->setCurrentRow(0); // the address book has no opener: nothing
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(opened, 2);
 }
 
 void TestMainWindow::missingCompanionPrograms_data()

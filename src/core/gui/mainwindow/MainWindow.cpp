@@ -1156,14 +1156,24 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    case QEvent::KeyPress:
-        if (childMnemonic(static_cast<QKeyEvent*>(event), true))
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (childMnemonic(ke, true))
             return true;
+        // Enter or the space bar on a list-bar item runs it, as a click does.
+        if (auto* list = qobject_cast<QListWidget*>(watched); list && m_lists.contains(list)
+            && (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Space)) {
+            if (QListWidgetItem* item = list->currentItem(); item && (item->flags() & Qt::ItemIsEnabled))
+                trigger(item->data(Qt::UserRole + 1).toString());
+            return true;
+        }
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_CapsLock && !QFileInfo::exists(QStringLiteral("/sys/class/leds"))) {
             m_capsFromKeys = true;
             m_capsOn = !m_capsOn;
         }
         break;
+    }
     default:
         break;
     }
