@@ -52,8 +52,7 @@ AssistantCharacter::Frame readFrame(const QJsonObject& o, const AssistantCharact
     return f;
 }
 
-// The speech balloon. It draws the bubble and the text; clicks on it go to
-// the character (a click anywhere on the assistant stops it).
+// The bubble with its tail pointing down at `tailX`.
 QPainterPath balloonPath(const QRectF& box, double tailX)
 {
     QPainterPath path;
@@ -67,6 +66,8 @@ QPainterPath balloonPath(const QRectF& box, double tailX)
 
 } // namespace
 
+// The speech balloon. It draws the bubble and the text; clicks on it go to
+// the character (a click anywhere on the assistant stops it).
 class AssistantBalloon : public QWidget {
 public:
     explicit AssistantBalloon(QWidget* parent) : QWidget(parent)
