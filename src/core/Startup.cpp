@@ -61,7 +61,7 @@ QString Startup::newFileRefusedText()
 
 QString Startup::updaterMissingText()
 {
-    return QStringLiteral("Zeltrano Ajanda sistem programı (vertup.exe) bulunamadı... Bu program olmadan veritabanınız "
+    return QStringLiteral("Zeltrano Ajanda sistem programı (vertup) bulunamadı... Bu program olmadan veritabanınız "
                           "yeni sürüme uyarlanamaz. Programı ") +
            supportInfo().downloadWeb +
            QStringLiteral(" adresinden indirip Zeltrano Ajanda'nın yüklü olduğu klasöre kopyalayın ve programı yeniden "

@@ -122,7 +122,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message"); // the start of the waited-for box
         QTest::newRow("damaged agenda") << "damaged" << core::Startup::damagedText();
         QTest::newRow("agenda gone after the first start") << "missing" << core::Startup::notFoundText();
-        QTest::newRow("older agenda, no vertup") << "older" << QStringLiteral("Zeltrano Ajanda sistem programı (vertup.exe) bulunamadı...");
+        QTest::newRow("older agenda, no vertup") << "older" << QStringLiteral("Zeltrano Ajanda sistem programı (vertup) bulunamadı...");
         QTest::newRow("new agenda file refused") << "newajfile" << core::Startup::newFileRefusedText();
     }
     void endsAfterItsMessage()

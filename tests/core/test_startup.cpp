@@ -427,7 +427,7 @@ private Q_SLOTS:
         QTest::newRow("crashes") << "crash" << false << "3000 ";
         QTest::newRow("ends without the hand-shake") << "nolock" << false << "3000 ";
         QTest::newRow("missing") << QString() << false
-                                 << "Zeltrano Ajanda sistem programı (vertup.exe) bulunamadı...";
+                                 << "Zeltrano Ajanda sistem programı (vertup) bulunamadı...";
     }
     void schemaUpdate()
     {
