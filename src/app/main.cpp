@@ -21,8 +21,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace ajanda;
@@ -49,6 +51,11 @@ struct MessengerLifetime {
 //
 // AJANDA_TEST_QUIT=1: once the start-up is done, the main window is closed
 // through the ordinary shutdown sequence.
+//
+// AJANDA_BENCH_READY=1 (the start-up benchmark, bench/bench_startup): once
+// the main window is exposed and a zero-timer posted after that has run (the
+// event loop answers), "ajanda-ready" is written to standard output and the
+// program ends at once, without the shutdown question.
 class AutoAnswer : public QObject {
 public:
     explicit AutoAnswer(QObject* parent) : QObject(parent)
@@ -117,6 +124,49 @@ private:
     QStringList m_passwords;
 };
 
+// Watches for the first exposure of the main window (for AJANDA_BENCH_READY).
+class ReadyProbe : public QObject {
+public:
+    ReadyProbe(QObject* parent, std::function<QWidget*()> frame) : QObject(parent), m_frame(std::move(frame)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && !m_posted)
+            if (QWidget* f = m_frame(); f && f->windowHandle() == watched)
+                post();
+        return QObject::eventFilter(watched, event);
+    }
+
+    // Called once the start-up is through, just before the event loop: only
+    // from then on does the program answer. Covers a window exposed earlier.
+    void arm()
+    {
+        m_armed = true;
+        m_posted = false;
+        if (QWidget* f = m_frame(); f && f->windowHandle() && f->windowHandle()->isExposed())
+            post();
+    }
+
+private:
+    void post()
+    {
+        if (m_posted)
+            return;
+        m_posted = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_armed)
+                return; // a nested loop of the start-up itself; arm() posts again
+            std::fputs("ajanda-ready\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+    }
+
+    std::function<QWidget*()> m_frame;
+    bool m_armed = false;
+    bool m_posted = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,6 +202,11 @@ int main(int argc, char** argv)
         app::configureMainWindow(w);
         return static_cast<QMainWindow*>(w);
     });
+    ReadyProbe* ready = nullptr;
+    if (qEnvironmentVariableIntValue("AJANDA_BENCH_READY") == 1) {
+        ready = new ReadyProbe(&app, [&ui]() -> QWidget* { return ui.frame(); });
+        app.installEventFilter(ready);
+    }
     core::Startup startup(ui);
     if (startup.run() == core::Startup::Outcome::Ended)
         return startup.exitCode();
@@ -162,6 +217,9 @@ int main(int argc, char** argv)
                 f->close();
         });
     }
+
+    if (ready)
+        ready->arm();
 
     const int rc = QApplication::exec();
     startup.release();
