@@ -8,7 +8,7 @@
 #include "core/SharedRoutines.h"
 #include "core/WindowRegistry.h"
 #include "core/schema/AgendaSchema.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 
 #include <QTest>
 
@@ -20,22 +20,12 @@ using namespace ajanda::core;
 class TestAuthority : public QObject {
     Q_OBJECT
 
-    std::optional<testkit::TestHome> home;
+    std::optional<testkit::AgendaFixture> fx;
     RecordingMessenger* rec = nullptr;
-    int prompts = 0;
-    QList<bool> promptAnswers; // what the authority dialog would end with
-
-    void installPrompt()
-    {
-        setAuthorityPrompt([this] {
-            ++prompts;
-            app().authorityGranted = promptAnswers.isEmpty() ? false : promptAnswers.takeFirst();
-        });
-    }
 
     void openAgenda()
     {
-        const QString path = home->appDir() + QStringLiteral("ajanda.mdb");
+        const QString path = fx->home().appDir() + QStringLiteral("ajanda.mdb");
         schema::createAgenda(path);
         app().jetDatabase = db::Database::open(path);
         app().optRecord = app().jetDatabase.openTable(QStringLiteral("OPT"));
@@ -44,24 +34,15 @@ class TestAuthority : public QObject {
 private Q_SLOTS:
     void init()
     {
-        home.emplace();
-        resetAppState();
-        auto r = std::make_unique<RecordingMessenger>();
-        rec = r.get();
-        setMessenger(std::move(r));
-        prompts = 0;
-        promptAnswers.clear();
-        installPrompt();
-        WindowRegistry::instance().clear();
-        Clock::setFixed(QDateTime(QDate(2001, 3, 15), QTime(10, 0)));
+        fx.emplace(testkit::AgendaFixture::Options{.now = QDateTime(QDate(2001, 3, 15), QTime(10, 0)),
+                                                   .agenda = false,
+                                                   .authorityPrompt = true});
+        rec = &fx->messages();
     }
     void cleanup()
     {
-        Clock::reset();
-        setAuthorityPrompt({});
-        WindowRegistry::instance().clear();
-        resetAppState();
-        home.reset();
+        rec = nullptr;
+        fx.reset();
     }
 
     void passwordDigests_data()
@@ -154,7 +135,7 @@ private Q_SLOTS:
         QFETCH(bool, granted);
         Settings().setValue(QStringLiteral("authority"), key, value);
         app().authorityPassword = password ? hashPassword(QStringLiteral("patron")) : QString();
-        promptAnswers = {answer};
+        fx->authorityAnswers = {answer};
 
         bool result = false;
         if (key == QLatin1String("correcterase"))
@@ -166,7 +147,7 @@ private Q_SLOTS:
         else
             result = authorizeWindow(key, QStringLiteral("birpencere"));
         QCOMPARE(result, granted);
-        QCOMPARE(prompts, asked);
+        QCOMPARE(fx->authorityPrompts(), asked);
         QCOMPARE(app().authorityGranted, granted);
     }
 
@@ -177,11 +158,11 @@ private Q_SLOTS:
         QObject kasa;
         WindowRegistry::instance().opened(QString::fromLatin1(WindowRegistry::CashBox), &kasa);
         QVERIFY(authorizeWindow(QStringLiteral("openfile0"), QString::fromLatin1(WindowRegistry::CashBox)));
-        QCOMPARE(prompts, 0);
+        QCOMPARE(fx->authorityPrompts(), 0);
         WindowRegistry::instance().closed(QString::fromLatin1(WindowRegistry::CashBox));
-        promptAnswers = {false};
+        fx->authorityAnswers = {false};
         QVERIFY(!authorizeWindow(QStringLiteral("openfile0"), QString::fromLatin1(WindowRegistry::CashBox)));
-        QCOMPARE(prompts, 1);
+        QCOMPARE(fx->authorityPrompts(), 1);
     }
 
     void withoutADialogAQuestionIsRefused()
@@ -228,10 +209,10 @@ private Q_SLOTS:
         app().lastAnswer = Answer::Cancel;
         if (answer)
             rec->answers = {Answer(answer)};
-        promptAnswers = {authority};
+        fx->authorityAnswers = {authority};
 
         QCOMPARE(core::confirmEntryDate(date), result);
-        QCOMPARE(prompts, prompted);
+        QCOMPARE(fx->authorityPrompts(), prompted);
         QCOMPARE(rec->unexpectedQuestions, 0);
         if (!answer) {
             QVERIFY(rec->entries.isEmpty());
