@@ -4,7 +4,7 @@
 #include "core/Settings.h"
 #include "core/Shutdown.h"
 #include "core/schema/AgendaSchema.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,12 +20,12 @@ using namespace ajanda::core;
 class TestShutdown : public QObject {
     Q_OBJECT
 
-    std::optional<testkit::TestHome> home;
+    std::optional<testkit::AgendaFixture> fx;
     RecordingMessenger* rec = nullptr;
     int windowsClosed = 0;
 
     QString agenda() const { return app().databasePath; }
-    QString backupDir() const { return home->path(QStringLiteral("yedek/")); }
+    QString backupDir() const { return fx->home().path(QStringLiteral("yedek/")); }
 
     void settings(const QString& autosave, const QString& asksave, const QString& askover)
     {
@@ -48,25 +48,17 @@ class TestShutdown : public QObject {
 private Q_SLOTS:
     void init()
     {
-        home.emplace();
-        resetAppState();
-        auto r = std::make_unique<RecordingMessenger>();
-        rec = r.get();
-        setMessenger(std::move(r));
         // The open agenda need not lie in the data folder.
-        QDir().mkpath(home->path(QStringLiteral("baska")));
-        app().databasePath = home->path(QStringLiteral("baska/is.mdb"));
-        schema::createAgenda(app().databasePath);
-        app().jetDatabase = db::Database::open(app().databasePath);
-        app().optRecord = app().jetDatabase.openTable(QStringLiteral("OPT"));
+        fx.emplace(testkit::AgendaFixture::Options{.agendaFile = QStringLiteral("baska/is.mdb"), .optRecord = true});
+        rec = &fx->messages();
         QDir().mkpath(backupDir());
         windowsClosed = 0;
     }
     void cleanup()
     {
         setBackupCopyHook({});
-        resetAppState();
-        home.reset();
+        rec = nullptr;
+        fx.reset();
     }
 
     void confirmClose_data()
@@ -197,7 +189,7 @@ private Q_SLOTS:
         const QByteArray agendaBytes = testkit::readFile(agenda());
         QString folder = backupDir();
         if (how == QLatin1String("missing")) {
-            folder = home->path(QStringLiteral("yok/"));
+            folder = fx->home().path(QStringLiteral("yok/"));
         } else if (how == QLatin1String("readonly")) {
             if (geteuid() == 0)
                 QSKIP("permissions do not bind the superuser");

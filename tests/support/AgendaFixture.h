@@ -49,6 +49,7 @@ public:
     AgendaFixture& operator=(const AgendaFixture&) = delete;
 
     TestHome& home() { return m_home; }
+    const TestHome& home() const { return m_home; }
     // app().jetDatabase.
     db::Database& db();
     // The installed messenger: what was said and asked, and the prepared answers.
