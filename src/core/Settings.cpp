@@ -22,153 +22,28 @@ namespace ajanda::core {
 
 namespace {
 
-// Defaults that are places on disk rather than fixed text.
-enum class Base {
-    Text,     // the value as written
-    DataFile, // a data file of that name (the user's copy, else the shipped one)
-    Home,     // the user's home folder, the classic "root of drive C"
-};
-
-struct Default {
-    const char* section;
-    const char* key;
-    const char* value;
-    Base base = Base::Text;
-};
-
-// Sections and keys as the windows use them; matched ignoring case.
-const Default kDefaults[] = {
-    // Behaviour
-    {"ses", "ses", "1"},
-    {"sound", "sound1", "start.wav", Base::DataFile},
-    {"sound", "sound2", "stop.wav", Base::DataFile},
-    {"sound", "sound3", "reminder.wav", Base::DataFile},
-    {"systemtray", "systemtray", "0"},
-    {"clq", "clq", "0"},
-    {"efect", "efect", "0"},
-    {"efect", "toolbarvisible", "0"},
-    {"efect", "statusbarvisible", "0"},
-    {"toolbar", "selected", "1"},
-    {"iconmenu", "menuhighlightstyle", "1"},
-    {"adrstart", "adrstart", "0"},
-    {"adrstart", "autolist", "1"},
-    {"adrstart", "adrnosave2", "0"},
-    {"adrstart", "adrnosave3", "0"},
-    {"adrstart", "adrnosave4", "0"},
-    {"adrstart", "adrnosave5", "0"},
-    {"adrstart", "adrnosave6", "0"},
-    {"adrautonr", "adrautonr", "0"},
-    {"stocklist", "stocklist", "0"},
-    {"printer", "printer", "0"},
-
-    // Authority flags; "password" empty means the settings are not guarded.
-    {"authority", "correcterase", "0"},
-    {"authority", "correcterase2", "0"},
-    {"authority", "olddate", "0"},
-    {"authority", "openfile", "0"},
-    {"authority", "openfile0", "0"},
-    {"authority", "openfile1", "0"},
-    {"authority", "openfile2", "0"},
-    {"authority", "openfile3", "0"},
-    {"authority", "openfile4", "0"},
-    {"authority", "openfile5", "0"},
-    {"authority", "openfile6", "0"},
-    {"authority", "openfile7", "0"},
-    {"authority", "openfile8", "0"},
-    {"authority", "password", ""},
-
-    // Reminders
-    {"reminder", "reminder", "1"},
-    {"reminder", "reminderme", "11:00"},
-    {"reminder", "reminderform", "1"},
-    {"sesuyar", "sesuyar", "5"},
-    {"reminderfri", "reminderfri", "0"},
-    {"remindermon", "remindermon", "0"},
-    {"remindall", "remindall", "0"},
-    {"remindall", "showall", "1"},
-
-    // Telephone and modem
-    {"commport", "commport", "2"},
-    {"commout", "commout", ""},
-    {"modem", "baudratemodem", "9600"},
-    {"modem", "paritymodem", "None"},
-    {"modem", "databitmodem", "8"},
-    {"modem", "stopbitmodem", "1"},
-
-    // Envelopes: sender font, then receiver font (suffix 2)
-    {"envelope", "envelope", "0"},
-    {"envelope", "returnadres", ""},
-    {"envelope", "returnadres2", ""},
-    {"envelope", "returnadres3", ""},
-    {"envelope", "returnadres4", ""},
-    {"envelope", "envelopeopt", "1"},
-    {"envelope", "envelopesize", "0"},
-    {"envelope", "zarfwidth", "220"},
-    {"envelope", "zarfheight", "110"},
-    {"envelope", "orientation", "1"},
-    {"envelope", "sendleft", "10"},
-    {"envelope", "sendtop", "10"},
-    {"envelope", "receiveleft", "80"},
-    {"envelope", "receivetop", "50"},
-    {"envelope", "FontName", "MS Sans Serif"},
-    {"envelope", "FontBold", "0"},
-    {"envelope", "FontSize", "10"},
-    {"envelope", "FontItalic", "0"},
-    {"envelope", "FontUnderline", "0"},
-    {"envelope", "FontStrikethru", "0"},
-    {"envelope", "Color", "0"},
-    {"envelope", "FontName2", "MS Sans Serif"},
-    {"envelope", "FontBold2", "0"},
-    {"envelope", "FontSize2", "10"},
-    {"envelope", "FontItalic2", "0"},
-    {"envelope", "FontUnderline2", "0"},
-    {"envelope", "FontStrikethru2", "0"},
-    {"envelope", "Color2", "0"},
-
-    // Address labels
-    {"label", "FontName", "MS Sans Serif"},
-    {"label", "FontBold", "0"},
-    {"label", "FontSize", "8"},
-    {"label", "FontItalic", "0"},
-    {"label", "FontUnderline", "0"},
-    {"label", "FontStrikethru", "0"},
-    {"label", "Color", "0"},
-    {"label", "check", "0"},
-    {"label", "label", ""},
-
-    // Backup on exit
-    {"autosave", "autosave", "0"},
-    {"autosave", "drive", "", Base::Home},
-    {"autosave", "path", "", Base::Home},
-    {"autosave", "savepath", "", Base::Home},
-    {"autosave", "asksave", "1"},
-    {"autosave", "askover", "1"},
-
-    // Assistant
-    {"asistan", "asistan", "1"},
-    {"asistan", "start", "1"},
-    {"asistan", "animation", "1"},
-    {"asistan", "asistpath", "genie.acs", Base::DataFile},
-
-    // Calculator
-    {"calc", "kdv", "17"},
-    {"calc", "seperator", "0"},
-};
-
 QString fold(const QString& s)
 {
     return s.toCaseFolded();
 }
 
-QString resolve(const Default& d)
+QString sectionName(const SettingKey& k) { return QString::fromUtf8(k.section); }
+QString keyName(const SettingKey& k) { return QString::fromUtf8(k.key); }
+
+} // namespace
+
+// The defaults table is the list of keys in core/SettingKeys.h.
+QString settingDefault(const SettingKey& k)
 {
-    const QString text = QString::fromUtf8(d.value);
-    switch (d.base) {
-    case Base::Text:
+    const QString text = QString::fromUtf8(k.defaultValue);
+    switch (k.type) {
+    case SettingType::Flag:
+    case SettingType::Integer:
+    case SettingType::Text:
         return text;
-    case Base::Home:
+    case SettingType::Home:
         return Paths::homeDir() + text;
-    case Base::DataFile: {
+    case SettingType::DataFile: {
         const QString found = Paths::findDataFile(text);
         return found.isEmpty() ? Paths::appDir() + text : found;
     }
@@ -176,19 +51,17 @@ QString resolve(const Default& d)
     return text;
 }
 
-} // namespace
-
 QString settingDefault(const QString& section, const QString& key)
 {
-    using Index = QHash<QString, const Default*>;
+    using Index = QHash<QString, const SettingKey*>;
     static const Index index = [] {
         Index idx;
-        for (const Default& d : kDefaults)
-            idx.insert(fold(QString::fromUtf8(d.section)) + QLatin1Char('\n') + fold(QString::fromUtf8(d.key)), &d);
+        for (const SettingKey* k : keys::all)
+            idx.insert(fold(sectionName(*k)) + QLatin1Char('\n') + fold(keyName(*k)), k);
         return idx;
     }();
-    const Default* d = index.value(fold(section) + QLatin1Char('\n') + fold(key));
-    return d ? resolve(*d) : QString();
+    const SettingKey* k = index.value(fold(section) + QLatin1Char('\n') + fold(key));
+    return k ? settingDefault(*k) : QString();
 }
 
 // ---------------------------------------------------------------------------
@@ -496,6 +369,28 @@ private:
 
 namespace {
 
+// Stores one value; false when it was already so (or the key is empty).
+bool put(Sections& sections, const QString& section, const QString& key, const QString& value)
+{
+    if (section.isEmpty() || key.isEmpty())
+        return false;
+    const QString fs = fold(section);
+    Section* s = findSection(sections, fs);
+    if (!s) {
+        sections.append(Section{section, fs, {}});
+        s = &sections.last();
+    }
+    const QString fk = fold(key);
+    if (Entry* e = s->find(fk)) {
+        if (e->value == value)
+            return false;
+        e->value = value;
+    } else {
+        s->entries.append(Entry{key, fk, value});
+    }
+    return true;
+}
+
 std::shared_ptr<Settings::Store> storeFor(const QString& path)
 {
     static QMutex mutex;
@@ -564,6 +459,42 @@ bool Settings::isOn(const QString& section, const QString& key) const
     return get(section, key) == QLatin1String("1");
 }
 
+QString Settings::text(const SettingKey& key) const
+{
+    QString out;
+    if (lookup(sectionName(key), keyName(key), &out))
+        return out;
+    if (m_appKey.compare(QLatin1String("ajanda"), Qt::CaseInsensitive) == 0)
+        return settingDefault(key);
+    return {};
+}
+
+bool Settings::isOn(const SettingKey& key) const { return text(key) == QLatin1String("1"); }
+
+int Settings::integer(const SettingKey& key) const { return text(key).trimmed().toInt(); }
+
+void Settings::set(const SettingKey& key, const QString& value) { setValue(sectionName(key), keyName(key), value); }
+
+void Settings::set(const SettingKey& key, bool on) { set(key, on ? QStringLiteral("1") : QStringLiteral("0")); }
+
+void Settings::set(const SettingKey& key, int value) { set(key, QString::number(value)); }
+
+void Settings::set(std::initializer_list<std::pair<SettingKey, QString>> values)
+{
+    if (values.size() == 0)
+        return;
+    m_store->write([&](Sections& sections) {
+        bool changed = false;
+        for (const auto& [k, value] : values)
+            changed = put(sections, sectionName(k), keyName(k), value) || changed;
+        return changed;
+    });
+}
+
+bool Settings::contains(const SettingKey& key) const { return contains(sectionName(key), keyName(key)); }
+
+void Settings::remove(const SettingKey& key) { remove(sectionName(key), keyName(key)); }
+
 void Settings::setValue(const QString& section, const QString& key, const QString& value)
 {
     setValues(section, {{key, value}});
@@ -574,26 +505,9 @@ void Settings::setValues(const QString& section, const QList<QPair<QString, QStr
     if (section.isEmpty() || values.isEmpty())
         return;
     m_store->write([&](Sections& sections) {
-        const QString fs = fold(section);
-        Section* s = findSection(sections, fs);
-        if (!s) {
-            sections.append(Section{section, fs, {}});
-            s = &sections.last();
-        }
         bool changed = false;
-        for (const auto& [key, value] : values) {
-            if (key.isEmpty())
-                continue;
-            const QString fk = fold(key);
-            if (Entry* e = s->find(fk)) {
-                if (e->value == value)
-                    continue;
-                e->value = value;
-            } else {
-                s->entries.append(Entry{key, fk, value});
-            }
-            changed = true;
-        }
+        for (const auto& [key, value] : values)
+            changed = put(sections, section, key, value) || changed;
         return changed;
     });
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/SettingKeys.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace ajanda::core {
 
@@ -53,6 +57,26 @@ public:
     // Dial9, RecentNumber1 ... RecentNumber50), missing ones as empty text.
     QStringList numbered(const QString& section, const QString& prefix, int max, int first = 1) const;
 
+    // Typed access to the fixed settings of "ajanda" (core/SettingKeys.h).
+    // text(): the stored value, or the key's default when missing (folders
+    // and data files resolved as in settingDefault); a key of another
+    // application key has no defaults and reads as empty text when missing.
+    QString text(const SettingKey& key) const;
+    // text() == "1".
+    bool isOn(const SettingKey& key) const;
+    // text() as a whole number; 0 when it is not one.
+    int integer(const SettingKey& key) const;
+    void set(const SettingKey& key, const QString& value);
+    // Stores "1" or "0".
+    void set(const SettingKey& key, bool on);
+    void set(const SettingKey& key, int value);
+    // A literal would otherwise pick the bool overload; write a QString.
+    void set(const SettingKey& key, const char* value) = delete;
+    // Several values, of one or more sections, in a single locked write.
+    void set(std::initializer_list<std::pair<SettingKey, QString>> values);
+    bool contains(const SettingKey& key) const;
+    void remove(const SettingKey& key);
+
     bool contains(const QString& section, const QString& key) const;
     bool containsSection(const QString& section) const;
     void remove(const QString& section, const QString& key);
@@ -76,5 +100,6 @@ private:
 // among the defaults follow the current data folders: sound and character
 // files name the user's own copy when there is one, else the shipped file.
 QString settingDefault(const QString& section, const QString& key);
+QString settingDefault(const SettingKey& key);
 
 } // namespace ajanda::core

@@ -1,4 +1,5 @@
 #include "core/Paths.h"
+#include "core/SettingKeys.h"
 #include "core/Settings.h"
 
 #include "../support/TestKit.h"
@@ -6,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 
 using namespace ajanda::core;
@@ -15,6 +17,8 @@ using ajanda::testkit::readFile;
 using ajanda::testkit::writeFile;
 
 using Pairs = QList<QPair<QString, QString>>;
+
+Q_DECLARE_METATYPE(const ajanda::core::SettingKey*)
 
 namespace {
 
@@ -38,6 +42,57 @@ int runWriter(const QString& prefix, int count)
         s.setValue(QStringLiteral("shared"), prefix + QString::number(i), QStringLiteral("v%1").arg(i));
     return 0;
 }
+
+// The fixed settings as earlier versions wrote them: section, key (in their
+// spelling) and default ("<app>" a file beside the program, "<home>" the
+// home folder).
+struct Legacy {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+const Legacy kLegacy[] = {
+    {"ses", "ses", "1"}, {"sound", "sound1", "<app>start.wav"}, {"sound", "sound2", "<app>stop.wav"},
+    {"sound", "sound3", "<app>reminder.wav"}, {"systemtray", "systemtray", "0"}, {"clq", "clq", "0"},
+    {"efect", "efect", "0"}, {"efect", "toolbarvisible", "0"}, {"efect", "statusbarvisible", "0"},
+    {"toolbar", "selected", "1"}, {"iconmenu", "menuhighlightstyle", "1"}, {"adrstart", "adrstart", "0"},
+    {"adrstart", "autolist", "1"}, {"adrstart", "adrnosave2", "0"}, {"adrstart", "adrnosave3", "0"},
+    {"adrstart", "adrnosave4", "0"}, {"adrstart", "adrnosave5", "0"}, {"adrstart", "adrnosave6", "0"},
+    {"adrautonr", "adrautonr", "0"}, {"stocklist", "stocklist", "0"}, {"printer", "printer", "0"},
+    {"authority", "correcterase", "0"}, {"authority", "correcterase2", "0"}, {"authority", "olddate", "0"},
+    {"authority", "openfile", "0"}, {"authority", "openfile0", "0"}, {"authority", "openfile1", "0"},
+    {"authority", "openfile2", "0"}, {"authority", "openfile3", "0"}, {"authority", "openfile4", "0"},
+    {"authority", "openfile5", "0"}, {"authority", "openfile6", "0"}, {"authority", "openfile7", "0"},
+    {"authority", "openfile8", "0"}, {"authority", "password", ""}, {"reminder", "reminder", "1"},
+    {"reminder", "reminderme", "11:00"}, {"reminder", "reminderform", "1"}, {"sesuyar", "sesuyar", "5"},
+    {"reminderfri", "reminderfri", "0"}, {"remindermon", "remindermon", "0"}, {"remindall", "remindall", "0"},
+    {"remindall", "showall", "1"}, {"commport", "commport", "2"}, {"commout", "commout", ""},
+    {"modem", "baudratemodem", "9600"}, {"modem", "paritymodem", "None"}, {"modem", "databitmodem", "8"},
+    {"modem", "stopbitmodem", "1"}, {"envelope", "envelope", "0"}, {"envelope", "returnadres", ""},
+    {"envelope", "returnadres2", ""}, {"envelope", "returnadres3", ""}, {"envelope", "returnadres4", ""},
+    {"envelope", "envelopeopt", "1"}, {"envelope", "envelopesize", "0"}, {"envelope", "zarfwidth", "220"},
+    {"envelope", "zarfheight", "110"}, {"envelope", "orientation", "1"}, {"envelope", "sendleft", "10"},
+    {"envelope", "sendtop", "10"}, {"envelope", "receiveleft", "80"}, {"envelope", "receivetop", "50"},
+    {"envelope", "FontName", "MS Sans Serif"}, {"envelope", "FontBold", "0"}, {"envelope", "FontSize", "10"},
+    {"envelope", "FontItalic", "0"}, {"envelope", "FontUnderline", "0"}, {"envelope", "FontStrikethru", "0"},
+    {"envelope", "Color", "0"}, {"envelope", "FontName2", "MS Sans Serif"}, {"envelope", "FontBold2", "0"},
+    {"envelope", "FontSize2", "10"}, {"envelope", "FontItalic2", "0"}, {"envelope", "FontUnderline2", "0"},
+    {"envelope", "FontStrikethru2", "0"}, {"envelope", "Color2", "0"}, {"label", "FontName", "MS Sans Serif"},
+    {"label", "FontBold", "0"}, {"label", "FontSize", "8"}, {"label", "FontItalic", "0"},
+    {"label", "FontUnderline", "0"}, {"label", "FontStrikethru", "0"}, {"label", "Color", "0"},
+    {"label", "check", "0"}, {"label", "label", ""}, {"autosave", "autosave", "0"}, {"autosave", "drive", "<home>"},
+    {"autosave", "path", "<home>"}, {"autosave", "savepath", "<home>"}, {"autosave", "asksave", "1"},
+    {"autosave", "askover", "1"}, {"asistan", "asistan", "1"}, {"asistan", "start", "1"},
+    {"asistan", "animation", "1"}, {"asistan", "asistpath", "<app>genie.acs"}, {"calc", "kdv", "17"},
+    {"calc", "seperator", "0"},
+    // Written by the program without a default of their own.
+    {"curdir", "curdir", ""}, {"authority", "cashcheck", ""}, {"lock", "lock", ""}, {"lock", "databasename", ""},
+    {"lockUP4", "lockUP4", ""}, {"update", "update", ""},
+    // The maker's addresses, with the values shown when none is stored.
+    {"zeltrano", "tel", "0 212 555 00 00"}, {"zeltrano", "mail", "destek@zeltrano.com.tr"},
+    {"zeltrano", "web", "http://www.zeltrano.com.tr"}, {"zeltrano", "indir", "http://www.zeltrano.com.tr/indir"},
+    {"zeltrano", "kurlar", "https://www.tcmb.gov.tr/kurlar/kurlar_tr.html"},
+};
 
 } // namespace
 
@@ -310,6 +365,131 @@ private Q_SLOTS:
         QCOMPARE(s.get(section, key), QString());
         // Defaults belong to the main program's key only.
         QCOMPARE(Settings(QStringLiteral("urlbank")).get(section, key), QString());
+    }
+
+    // Every fixed setting keeps the name earlier versions wrote and its
+    // default; the typed keys and the text lookup agree on it.
+    void keysKeepNamesAndDefaults()
+    {
+        TestHome home;
+        ScopedEnv shareEnv("AJANDA_SHARE_DIR", home.path(QStringLiteral("share/")));
+        ScopedEnv homeEnv("HOME", home.path(QStringLiteral("user")));
+        const QString homeDir = home.path(QStringLiteral("user/"));
+
+        QCOMPARE(std::size(keys::all), std::size(kLegacy));
+        QSet<const SettingKey*> matched;
+        for (const Legacy& l : kLegacy) {
+            const QString section = QString::fromUtf8(l.section);
+            const QString key = QString::fromUtf8(l.key);
+            const SettingKey* found = nullptr;
+            for (const SettingKey* k : keys::all) {
+                if (section == QString::fromUtf8(k->section) && key == QString::fromUtf8(k->key))
+                    found = k;
+            }
+            QVERIFY2(found, qPrintable(section + QLatin1Char('/') + key));
+            matched.insert(found);
+            const QString expected = QString::fromUtf8(l.value)
+                                         .replace(QStringLiteral("<app>"), home.appDir())
+                                         .replace(QStringLiteral("<home>"), homeDir);
+            QCOMPARE(settingDefault(*found), expected);
+            QCOMPARE(settingDefault(section, key), expected);
+            QCOMPARE(Settings().text(*found), expected);
+        }
+        QCOMPARE(matched.size(), qsizetype(std::size(keys::all)));
+    }
+
+    // Sections and keys ignore case, so two constants differing only in
+    // case would be one setting.
+    void keysAreUnique()
+    {
+        QSet<QString> seen;
+        for (const SettingKey* k : keys::all) {
+            const QString name = QString::fromUtf8(k->section).toCaseFolded() + QLatin1Char('/')
+                                 + QString::fromUtf8(k->key).toCaseFolded();
+            QVERIFY2(!seen.contains(name), qPrintable(name));
+            seen.insert(name);
+            QVERIFY(k->defaultValue);
+        }
+    }
+
+    // A file written by an earlier version, with its own spelling of the
+    // names, reads through the typed keys; typed writes keep that spelling.
+    void earlierFileReadsThroughKeys_data()
+    {
+        QTest::addColumn<const SettingKey*>("key");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QByteArray>("line"); // the key's line after a typed write, as spelt in the file
+
+        QTest::newRow("flag") << &keys::SystemTray << QByteArray("[systemtray]\nsystemtray=1\n") << "1" << true << 1 << QByteArray("systemtray");
+        QTest::newRow("flag off, other case") << &keys::AssistantAnimation
+                                              << QByteArray("[Asistan]\nasistan=1\nAnimation=0\n") << "0" << false
+                                              << 0 << QByteArray("Animation");
+        QTest::newRow("integer") << &keys::EnvelopeWidth << QByteArray("[envelope]\nzarfwidth=300\n") << "300"
+                                 << false << 300 << QByteArray("zarfwidth");
+        QTest::newRow("font key") << &keys::LabelFontSize << QByteArray("[label]\nFontSize=12\nfontname=Arial\n")
+                                  << "12" << false << 12 << QByteArray("FontSize");
+        QTest::newRow("text") << &keys::ReminderTime << QByteArray("[reminder]\nreminderme=14:30\n") << "14:30"
+                              << false << 0 << QByteArray("reminderme");
+        QTest::newRow("alarm without end") << &keys::AlarmRepeats << QByteArray("[sesuyar]\nsesuyar=sürekli\n")
+                                           << "sürekli" << false << 0 << QByteArray("sesuyar");
+        QTest::newRow("data file") << &keys::StartSound << QByteArray("[sound]\nsound1=/ses/acilis.wav\n")
+                                   << "/ses/acilis.wav" << false << 0 << QByteArray("sound1");
+        QTest::newRow("folder") << &keys::AutoSaveFolder << QByteArray("[autosave]\nsavepath=/yedek/\n")
+                                << "/yedek/" << false << 0 << QByteArray("savepath");
+        QTest::newRow("hand-shake") << &keys::Updating << QByteArray("[LOCKUP4]\nlockup4=1\n") << "1" << true << 1 << QByteArray("lockup4");
+        QTest::newRow("stored empty") << &keys::Assistant << QByteArray("[asistan]\nasistan=\n") << "" << false << 0 << QByteArray("asistan");
+    }
+
+    void earlierFileReadsThroughKeys()
+    {
+        QFETCH(const SettingKey*, key);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, text);
+        QFETCH(bool, on);
+        QFETCH(int, number);
+        QFETCH(QByteArray, line);
+        TestHome home;
+        Settings s;
+        QVERIFY(writeFile(s.filePath(), file));
+        QCOMPARE(s.text(*key), text);
+        QCOMPARE(s.isOn(*key), on);
+        QCOMPARE(s.integer(*key), number);
+        QCOMPARE(s.text(*key), s.get(QString::fromUtf8(key->section), QString::fromUtf8(key->key)));
+
+        // A typed write changes the value in place, under the earlier name.
+        s.set(*key, QStringLiteral("yeni"));
+        const QByteArray written = readFile(s.filePath());
+        QCOMPARE(written.count("yeni"), 1);
+        QVERIFY2(written.contains(QByteArray(line + "=yeni\n")), written.constData());
+        QCOMPARE(written.count('['), 1);
+        QCOMPARE(rereadFromDisk(s).text(*key), QStringLiteral("yeni"));
+    }
+
+    void typedWrites()
+    {
+        TestHome home;
+        Settings s;
+        QVERIFY(!s.contains(keys::Assistant));
+        s.set(keys::Assistant, false);
+        s.set(keys::EnvelopeWidth, 250);
+        QCOMPARE(s.text(keys::Assistant), QStringLiteral("0"));
+        QCOMPARE(s.integer(keys::EnvelopeWidth), 250);
+        // Several sections in one write.
+        s.set({{keys::AssistantGreets, QStringLiteral("0")},
+               {keys::SidePanelHidden, QStringLiteral("1")},
+               {keys::Assistant, QStringLiteral("1")}});
+        const Settings back = rereadFromDisk(s);
+        QCOMPARE(back.value(QStringLiteral("asistan"), QStringLiteral("start")), QStringLiteral("0"));
+        QCOMPARE(back.value(QStringLiteral("efect"), QStringLiteral("toolbarvisible")), QStringLiteral("1"));
+        QCOMPARE(back.value(QStringLiteral("asistan"), QStringLiteral("asistan")), QStringLiteral("1"));
+        s.remove(keys::Assistant);
+        QVERIFY(!s.contains(keys::Assistant));
+        QVERIFY(s.isOn(keys::Assistant)); // the default again
+        // Another application key has no defaults.
+        QCOMPARE(Settings(QStringLiteral("urlbank")).text(keys::Assistant), QString());
     }
 
     void seesOtherProgramsWrites()
