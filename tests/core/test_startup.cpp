@@ -9,7 +9,7 @@
 #include "core/schema/AgendaSchema.h"
 #include "engine/Database.h"
 #include "engine/Maintenance.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,7 +98,8 @@ QByteArray fileBytes(const QString& path) { return testkit::readFile(path); }
 class TestStartup : public QObject {
     Q_OBJECT
 
-    std::optional<TestHome> home;
+    std::optional<testkit::AgendaFixture> fx;
+    TestHome* home = nullptr;
     RecordingMessenger* rec = nullptr;
     FakeUi ui;
 
@@ -148,20 +149,19 @@ class TestStartup : public QObject {
 private Q_SLOTS:
     void init()
     {
-        home.emplace();
+        fx.emplace(testkit::AgendaFixture::Options{.agenda = false});
+        home = &fx->home();
+        rec = &fx->messages();
         QDir().mkpath(home->path(QStringLiteral("run")));
         QDir().mkpath(binDir());
-        resetAppState();
-        auto r = std::make_unique<RecordingMessenger>();
-        rec = r.get();
-        setMessenger(std::move(r));
         ui = FakeUi{};
     }
 
     void cleanup()
     {
-        resetAppState();
-        home.reset();
+        rec = nullptr;
+        home = nullptr;
+        fx.reset();
     }
 
     void startsOnTheStandardAgenda()
