@@ -1,6 +1,7 @@
 #include "accounts/CashBox.h"
 #include "core/schema/AgendaSchema.h"
 
+#include "core/AgendaEvents.h"
 #include "core/AppState.h"
 #include "core/Formats.h"
 #include "engine/TurkishText.h"
@@ -328,6 +329,7 @@ qint64 CashBox::addManual(const QDate& tarih, const ManualEntry& e) const
                      {tarih, e.amount, e.description.left(255), kManualSource});
     const qint64 id = m_db.lastInsertRowId();
     t.commit();
+    core::events().notifyAfterCommit(m_db, &core::AgendaEvents::cashMoved);
     return id;
 }
 
@@ -336,6 +338,7 @@ bool CashBox::deleteRow(qint64 rowid) const
     db::Transaction t = m_db.transaction();
     const int n = m_db.execute(QStringLiteral("DELETE FROM kasa WHERE rowid = ?"), {rowid});
     t.commit();
+    core::events().notifyAfterCommit(m_db, &core::AgendaEvents::cashMoved);
     return n > 0;
 }
 
@@ -355,6 +358,7 @@ int CashBox::deleteWhere(const QString& where, const QVariantList& params, bool 
                          {today, diff, description.left(255), kManualSource});
     }
     t.commit();
+    core::events().notifyAfterCommit(m_db, &core::AgendaEvents::cashMoved);
     return n;
 }
 

@@ -13,7 +13,9 @@
 
 // The cash box: table `kasa`, the ledger of the lira the user holds. Every
 // TL movement of the program arrives here through postCashMovement; the
-// cash-box window adds rows by hand, lists, totals and deletes them.
+// cash-box window adds rows by hand, lists, totals and deletes them. Every
+// write here, like every posting, ends with events().cashMoved once it is
+// committed (at once when it is its own transaction).
 namespace ajanda::accounts {
 
 // The source of the window's own rows (manual entries and balancing rows).

@@ -1,5 +1,6 @@
 #include "accounts/Ledger.h"
 
+#include "core/AgendaEvents.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Formats.h"
@@ -63,6 +64,20 @@ std::optional<double> readOptional(const QVariant& v)
 QString now()
 {
     return core::formatDate(core::Clock::today()) + QLatin1Char(' ');
+}
+
+// Tells the windows that follow a ledger that its entries or its items
+// changed, once the change on `db` is committed.
+void entriesChanged(const db::Database& db, const LedgerKind& k)
+{
+    core::events().notifyAfterCommit(db, k.income ? &core::AgendaEvents::incomesChanged
+                                                  : &core::AgendaEvents::expensesChanged);
+}
+
+void itemsChanged(const db::Database& db, const LedgerKind& k)
+{
+    core::events().notifyAfterCommit(db, k.income ? &core::AgendaEvents::incomeItemsChanged
+                                                  : &core::AgendaEvents::expenseItemsChanged);
 }
 
 } // namespace
@@ -190,6 +205,7 @@ ItemResult Ledger::addItem(const QString& name, const QString& group) const
     m_db.execute(QStringLiteral("INSERT INTO %1 (%1, %2) VALUES (?, ?)").arg(m_kind->itemField, m_kind->groupField),
                  {n, g.isEmpty() ? QVariant() : QVariant(g)});
     t.commit();
+    itemsChanged(m_db, *m_kind);
     return ItemResult::Ok;
 }
 
@@ -216,6 +232,8 @@ ItemResult Ledger::changeItem(const QString& oldName, const QString& newName, co
                      .arg(m_kind->table, m_kind->itemField, m_kind->groupField),
                  {n, group, old->first});
     t.commit();
+    itemsChanged(m_db, *m_kind);
+    entriesChanged(m_db, *m_kind);
     return ItemResult::Ok;
 }
 
@@ -230,6 +248,8 @@ int Ledger::deleteItem(const QString& name) const
         m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_kind->table, m_kind->itemField), {old->first});
     m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %1 = ?").arg(m_kind->itemField), {old->first});
     t.commit();
+    itemsChanged(m_db, *m_kind);
+    entriesChanged(m_db, *m_kind);
     return entries;
 }
 
@@ -248,13 +268,7 @@ LedgerProblem Ledger::check(const EntryInput& in) const
 
 void Ledger::post(const QDate& date, const QString& sign, double amount, const QString& description) const
 {
-    core::AppState& a = core::app();
-    a.cashDate = core::formatDate(date);
-    a.cashSign = sign;
-    a.cashAmount = amount;
-    a.cashDescription = description;
-    a.cashSource = m_kind->source;
-    core::postCashMovement();
+    core::postCashMovement(m_db, {date, core::CashMovement::fromSign(sign), amount, description, m_kind->source});
 }
 
 void Ledger::write(qint64 rowid, const EntryInput& in, const QString& item, const QString& group) const
@@ -297,6 +311,7 @@ qint64 Ledger::save(const EntryInput& in) const
     const qint64 id = m_db.lastInsertRowId();
     post(in.tarih, m_kind->newSign, in.amount, newPostingText(it->first));
     t.commit();
+    entriesChanged(m_db, *m_kind);
     return id;
 }
 
@@ -319,6 +334,7 @@ bool Ledger::correct(qint64 rowid, const EntryInput& in) const
              raised ? raisedPostingText(it->first) : loweredPostingText(it->first));
     }
     t.commit();
+    entriesChanged(m_db, *m_kind);
     return true;
 }
 
@@ -332,6 +348,7 @@ std::optional<LedgerEntry> Ledger::remove(qint64 rowid) const
     post(core::Clock::today(), m_kind->income ? QStringLiteral("-") : QStringLiteral("+"), old->amount,
          deletedPostingText(old->item));
     t.commit();
+    entriesChanged(m_db, *m_kind);
     return old;
 }
 

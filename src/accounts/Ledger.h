@@ -18,7 +18,10 @@
 //
 // Every writing call is one transaction: an entry and its cash posting, an
 // item and every entry under it. Postings go through postCashMovement on the
-// open agenda (app().jetDatabase), so a ledger writes to that database.
+// ledger's own database, inside the entry's transaction.
+// Once a change is committed, events() tells of it: expensesChanged /
+// incomesChanged for entries, expenseItemsChanged / incomeItemsChanged for
+// items (a renamed or deleted item changes its entries too).
 namespace ajanda::accounts {
 
 struct LedgerKind {

@@ -27,13 +27,6 @@ struct AppState {
     Answer lastAnswer = Answer::No;
     bool agendaSwitching = false;
     bool mainWindowShown = false;
-
-    // The five cash-posting values, set by a ledger just before it posts.
-    QString cashDate;        // date text in dateFormat
-    QString cashSign;        // "+" in, anything else out
-    double cashAmount = 0;
-    QString cashDescription;
-    QString cashSource;
 };
 
 AppState& app();

@@ -1,44 +1,32 @@
 #include "core/SharedRoutines.h"
 
+#include "core/AgendaEvents.h"
 #include "core/AppState.h"
 #include "core/Authority.h"
 #include "core/Clock.h"
 #include "core/Formats.h"
 #include "core/Messenger.h"
 #include "core/Settings.h"
-#include "core/WindowRegistry.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
 namespace ajanda::core {
 
-void postCashMovement()
+void postCashMovement(const db::Database& db, const CashMovement& m)
 {
-    const AppState& a = app();
-    const db::Database& db = a.jetDatabase;
-    const QDate date = parseDate(a.cashDate);
-    if (!date.isValid())
-        throw db::DbError(db::TypeConversion, QStringLiteral("Kasa hareketinin tarihi okunamadı: %1").arg(a.cashDate));
-
-    const bool callerTransaction = db.inTransaction();
+    if (!m.date.isValid())
+        throw db::DbError(db::TypeConversion, QStringLiteral("Kasa hareketinin tarihi okunamadı"));
     {
         auto tx = db.transaction();
-        const QString amountField = a.cashSign == QLatin1String("+") ? QStringLiteral("giren") : QStringLiteral("cikan");
+        const QString amountField =
+            m.direction == CashMovement::Direction::In ? QStringLiteral("giren") : QStringLiteral("cikan");
         db.execute(QStringLiteral("INSERT INTO kasa (tarih, %1, aciklama, dosya) VALUES (?, ?, ?, ?)").arg(amountField),
-                   {date, a.cashAmount, a.cashDescription.left(255),
-                    a.cashSource.isEmpty() ? QVariant() : QVariant(a.cashSource)});
+                   {m.date, m.amount, m.description.left(255), m.source.isEmpty() ? QVariant() : QVariant(m.source)});
         tx.commit();
     }
-
-    auto refresh = [] { WindowRegistry::instance().call(QString::fromLatin1(WindowRegistry::CashBox), "kasatazele"); };
-    if (callerTransaction && QCoreApplication::instance())
-        QTimer::singleShot(0, QCoreApplication::instance(), refresh);
-    else
-        refresh();
+    events().notifyAfterCommit(db, &AgendaEvents::cashMoved);
 }
 
 bool hasReminders()
@@ -139,17 +127,17 @@ void showReportPrintError(int errorNumber, const QString& description)
 QFont applyLabelFont()
 {
     Settings s;
-    const QString section = QStringLiteral("label");
-    auto flag = [&](const char* key) {
-        const QString v = s.get(section, QString::fromLatin1(key)).trimmed().toLower();
+    // Older versions stored the font's yes/no values as "True" or "-1".
+    auto flag = [&](const SettingKey& key) {
+        const QString v = s.text(key).trimmed().toLower();
         return v == QLatin1String("1") || v == QLatin1String("true") || v == QLatin1String("-1");
     };
-    QFont f(s.get(section, QStringLiteral("FontName")));
+    QFont f(s.text(keys::LabelFontName));
     bool ok = false;
-    const double size = s.get(section, QStringLiteral("FontSize")).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    const double size = s.text(keys::LabelFontSize).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     f.setPointSizeF(ok && size > 0 ? size : 8.0);
-    f.setBold(flag("FontBold"));
-    f.setItalic(flag("FontItalic"));
+    f.setBold(flag(keys::LabelFontBold));
+    f.setItalic(flag(keys::LabelFontItalic));
     return f;
 }
 
@@ -180,13 +168,9 @@ void showNoRates()
 
 SupportInfo supportInfo()
 {
-    Settings s;
-    const QString sec = QStringLiteral("zeltrano");
-    const QString web = s.value(sec, QStringLiteral("web"), QStringLiteral("http://www.zeltrano.com.tr"));
-    return {s.value(sec, QStringLiteral("tel"), QStringLiteral("0 212 555 00 00")),
-            s.value(sec, QStringLiteral("mail"), QStringLiteral("destek@zeltrano.com.tr")), web,
-            s.value(sec, QStringLiteral("indir"), QStringLiteral("http://www.zeltrano.com.tr/indir")),
-            s.value(sec, QStringLiteral("kurlar"), QStringLiteral("https://www.tcmb.gov.tr/kurlar/kurlar_tr.html"))};
+    const Settings s;
+    return {s.text(keys::SupportTel), s.text(keys::SupportMail), s.text(keys::SupportWeb), s.text(keys::SupportDownload),
+            s.text(keys::SupportRates)};
 }
 
 } // namespace ajanda::core

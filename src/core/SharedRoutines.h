@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/Database.h"
+
+#include <QDate>
 #include <QFont>
 #include <QString>
 
@@ -10,15 +13,29 @@
 // browser) are under core/gui.
 namespace ajanda::core {
 
-// Appends one `kasa` row from the five cash-posting values of app():
-// tarih = cashDate, giren (cashSign "+") or cikan = cashAmount, aciklama =
-// the first 255 characters of cashDescription, dosya = cashSource (Null when
-// empty). Joins the caller's transaction when there is one. Afterwards the
-// open cash box refreshes (kasatazele): at once when the row was committed
-// here, or once control returns to the event loop when a caller's
-// transaction is still open, so the box never shows a row that is rolled
-// back. Errors are db::DbError (an unreadable cashDate is 3421).
-void postCashMovement();
+// One movement of Turkish lira through the cash box.
+struct CashMovement {
+    enum class Direction { In, Out };
+    QDate date;
+    Direction direction = Direction::Out;
+    double amount = 0;
+    QString description; // only the first 255 characters are kept
+    QString source;      // the posting ledger ("Gider kayıtları", ...); empty stores Null
+
+    // "+" is into the box, any other sign out of it.
+    static Direction fromSign(const QString& sign)
+    {
+        return sign == QLatin1String("+") ? Direction::In : Direction::Out;
+    }
+};
+
+// Appends one `kasa` row on `db`: tarih = date, giren (In) or cikan (Out) =
+// amount, aciklama = the first 255 characters of the description, dosya =
+// the source (Null when empty); saat keeps its default. Joins the caller's
+// transaction when there is one. The open cash box hears of it through
+// events().cashMoved once the row is committed (never when it is rolled
+// back). Errors are db::DbError (an invalid date is 3421).
+void postCashMovement(const db::Database& db, const CashMovement& movement);
 
 // True when table `unutma` holds at least one row.
 bool hasReminders();

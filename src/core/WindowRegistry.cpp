@@ -34,39 +34,61 @@ QStringList WindowRegistry::openNames() const
 }
 
 namespace {
-bool invoke(QObject* w, const char* procedure, const QVariantList& args)
+
+// The public slot or invokable method `procedure` of `w` taking `count`
+// arguments that `args` convert to; an invalid method when there is none.
+QMetaMethod findProcedure(const QObject* w, const char* procedure, const QVariantList& args)
 {
     const QMetaObject* mo = w->metaObject();
-    for (int i = mo->methodOffset() > 0 ? 0 : 0; i < mo->methodCount(); ++i) {
-        QMetaMethod m = mo->method(i);
-        if (m.name() != procedure || m.parameterCount() != args.size())
+    for (int i = 0; i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (m.name() != procedure || m.parameterCount() != args.size() || m.access() != QMetaMethod::Public
+            || (m.methodType() != QMetaMethod::Slot && m.methodType() != QMetaMethod::Method))
             continue;
-        QVariantList converted = args;
-        QGenericArgument a[4];
-        for (int p = 0; p < args.size() && p < 4; ++p) {
-            converted[p].convert(QMetaType(m.parameterType(p)));
-            a[p] = QGenericArgument(converted[p].typeName(), converted[p].constData());
-        }
-        return m.invoke(w, Qt::DirectConnection, a[0], a[1], a[2], a[3]);
+        bool fits = args.size() <= 4;
+        for (int p = 0; fits && p < args.size(); ++p)
+            fits = m.parameterType(p) == QMetaType::QVariant
+                || QMetaType::canConvert(args[p].metaType(), QMetaType(m.parameterType(p)));
+        if (fits)
+            return m;
     }
-    return false;
+    return {};
 }
+
 } // namespace
+
+bool WindowRegistry::hasProcedure(const QObject* window, const char* procedure, const QVariantList& args)
+{
+    return window && findProcedure(window, procedure, args).isValid();
+}
 
 bool WindowRegistry::call(const QString& name, const char* procedure, const QVariantList& args) const
 {
     QObject* w = window(name);
-    return w && invoke(w, procedure, args);
-}
-
-int WindowRegistry::broadcast(const char* procedure) const
-{
-    int n = 0;
-    const auto windows = m_open.values();
-    for (const QPointer<QObject>& w : windows)
-        if (w && invoke(w, procedure, {}))
-            ++n;
-    return n;
+    if (!w)
+        return false;
+    const QMetaMethod m = findProcedure(w, procedure, args);
+    if (!m.isValid()) {
+        const QString fault = QStringLiteral("window \"%1\" has no procedure %2 taking %3 argument(s)")
+                                  .arg(name, QString::fromLatin1(procedure))
+                                  .arg(args.size());
+        qCritical("registry: %s", qPrintable(fault));
+        if (m_strict)
+            throw MissingProcedure(fault.toStdString());
+        Q_ASSERT_X(false, "WindowRegistry::call", qPrintable(fault));
+        return false;
+    }
+    QVariantList converted = args;
+    QGenericArgument a[4];
+    for (int p = 0; p < converted.size(); ++p) {
+        if (m.parameterType(p) == QMetaType::QVariant) {
+            a[p] = QGenericArgument("QVariant", &converted[p]);
+            continue;
+        }
+        converted[p].convert(QMetaType(m.parameterType(p)));
+        a[p] = QGenericArgument(converted[p].typeName(), converted[p].constData());
+    }
+    return m.invoke(w, Qt::DirectConnection, a[0], a[1], a[2], a[3]);
 }
 
 void WindowRegistry::clear() { m_open.clear(); }

@@ -6,13 +6,21 @@
 #include <QString>
 #include <QVariant>
 
+#include <stdexcept>
+
 namespace ajanda::core {
 
 // Keeps each working window's open flag. A window registers itself when it
-// loads and unregisters when it unloads; other windows reach its named
-// procedures (kasatazele, kurdegistir, ...) only through call(), which does
-// nothing while the window is closed. Named procedures are public slots or
-// Q_INVOKABLE methods of the window.
+// loads and unregisters when it unloads. The main window and its pop-up
+// menus reach an open window's named procedures (gidermenu1, Agelir, ...)
+// through call(), which does nothing while the window is closed; changes to
+// the agenda reach windows through AgendaEvents, never by name. Named
+// procedures are public slots or Q_INVOKABLE methods of the window.
+//
+// A call to an open window that has no such procedure (a misspelt name,
+// arguments it does not take) is a programming fault: it is logged with
+// qCritical, asserts in debug builds, and throws MissingProcedure while the
+// registry is strict (tests switch that on, so such a call fails the test).
 class WindowRegistry {
 public:
     // Window names used across the program.
@@ -46,14 +54,21 @@ public:
 
     // Calls a named procedure of an open window; false when it is closed.
     bool call(const QString& name, const char* procedure, const QVariantList& args = {}) const;
-    // Calls a named procedure on every open window that has it (rate users'
-    // kurdegistir, the analyses' refreshes). Returns how many answered.
-    int broadcast(const char* procedure) const;
+    // True when `window` has a public procedure of that name taking `args`.
+    static bool hasProcedure(const QObject* window, const char* procedure, const QVariantList& args = {});
+
+    // What a strict registry throws for a call to a missing procedure.
+    struct MissingProcedure : std::logic_error {
+        using std::logic_error::logic_error;
+    };
+    void setStrict(bool on) { m_strict = on; } // tests
+    bool strict() const { return m_strict; }
 
     void clear(); // tests
 
 private:
     QHash<QString, QPointer<QObject>> m_open;
+    bool m_strict = false;
 };
 
 // A window's entry in the registry for as long as it is open: open() when

@@ -4,7 +4,10 @@
 #include "engine/Maintenance.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -18,6 +21,10 @@ struct Connection {
     bool readOnly = false;
     int depth = 0;         // transaction nesting
     int savepointSeq = 0;
+    bool ownOuter = false; // the outermost level is one of our Transactions
+    // Work waiting for the outermost commit, each with the nesting level it
+    // was registered at (see Database::runAfterCommit).
+    std::vector<std::pair<int, std::function<void()>>> afterCommit;
     std::unique_ptr<FileLock> lock; // exclusive opens
 
     ~Connection();

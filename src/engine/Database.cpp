@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace ajanda::db {
 
 // ---------------------------------------------------------------- Connection
@@ -18,6 +20,7 @@ void Connection::close()
         sqlite3_close_v2(db);
         db = nullptr;
     }
+    afterCommit.clear();
     lock.reset();
 }
 
@@ -420,6 +423,15 @@ Transaction Database::transaction() const
 
 bool Database::inTransaction() const { return sqlite3_get_autocommit(conn().db) == 0; }
 
+bool Database::runAfterCommit(std::function<void()> fn) const
+{
+    Connection& c = conn();
+    if (c.depth == 0 || !c.ownOuter || sqlite3_get_autocommit(c.db))
+        return false;
+    c.afterCommit.emplace_back(c.depth, std::move(fn));
+    return true;
+}
+
 QStringList Database::integrityProblems() const
 {
     QStringList problems;
@@ -744,6 +756,7 @@ Transaction::Transaction(std::shared_ptr<Connection> conn) : m_conn(std::move(co
     Connection& c = liveConnection(m_conn);
     if (c.depth == 0 && sqlite3_get_autocommit(c.db)) {
         c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        c.ownOuter = true;
     } else {
         m_savepoint = QStringLiteral("sp%1").arg(++c.savepointSeq);
         c.exec(QStringLiteral("SAVEPOINT ") + m_savepoint);
@@ -776,6 +789,16 @@ void Transaction::commit()
     c.exec(m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_savepoint);
     m_active = false;
     --c.depth;
+    if (m_savepoint.isEmpty()) {
+        c.ownOuter = false;
+        auto pending = std::move(c.afterCommit);
+        c.afterCommit.clear();
+        for (auto& p : pending)
+            p.second();
+    } else {
+        for (auto& p : c.afterCommit) // now part of the enclosing level
+            p.first = std::min(p.first, c.depth);
+    }
 }
 
 void Transaction::rollback()
@@ -788,9 +811,12 @@ void Transaction::rollback()
     Connection& c = *m_conn;
     --c.depth;
     if (m_savepoint.isEmpty()) {
+        c.ownOuter = false;
+        c.afterCommit.clear();
         if (!sqlite3_get_autocommit(c.db))
             c.exec(QStringLiteral("ROLLBACK"));
     } else {
+        std::erase_if(c.afterCommit, [&c](const auto& p) { return p.first > c.depth; });
         c.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint);
         c.exec(QStringLiteral("RELEASE ") + m_savepoint);
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -99,6 +100,11 @@ public:
     // Scoped transaction; nested ones become savepoints.
     Transaction transaction() const;
     bool inTransaction() const;
+    // Keeps `fn` to run right after the outermost transaction commits; it is
+    // dropped when the level it was kept in rolls back (a savepoint) or the
+    // whole transaction does. False, and nothing kept, when no transaction()
+    // of ours is open. `fn` must not throw.
+    bool runAfterCommit(std::function<void()> fn) const;
 
     // Table definitions.
     QStringList tableNames() const;

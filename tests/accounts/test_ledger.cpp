@@ -4,6 +4,7 @@
 
 #include "accounts/CashBox.h"
 #include "accounts/Ledger.h"
+#include "core/AgendaEvents.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Formats.h"
@@ -71,6 +72,74 @@ private Q_SLOTS:
         core::resetAppState();
         core::Clock::reset();
         home.reset();
+    }
+
+    // The postings go to the ledger's own database, in its transaction.
+    void postingsGoToTheLedgersDatabase()
+    {
+        core::app().jetDatabase = {}; // no open agenda to fall back on
+        const Ledger l = ledger(false);
+        l.addItem(QStringLiteral("KIRA"), {});
+        const qint64 id = l.save(input(QStringLiteral("KIRA"), 100));
+        QVERIFY(l.correct(id, input(QStringLiteral("KIRA"), 150)));
+        QVERIFY(l.remove(id));
+        const QList<CashRow> rows = cash();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].cikan.value_or(0), 100.0);
+        QCOMPARE(rows[1].cikan.value_or(0), 50.0);
+        QCOMPARE(rows[2].giren, 150.0);
+    }
+
+    // Entries, items and the cash box are told of a change once it is
+    // committed, never of one that is rolled back.
+    void changesAreToldOnceCommitted_data() { kinds(); }
+    void changesAreToldOnceCommitted()
+    {
+        QFETCH(bool, income);
+        using core::AgendaEvents;
+        AgendaEvents& ev = core::events();
+        QSignalSpy entries(&ev, income ? &AgendaEvents::incomesChanged : &AgendaEvents::expensesChanged);
+        QSignalSpy items(&ev, income ? &AgendaEvents::incomeItemsChanged : &AgendaEvents::expenseItemsChanged);
+        QSignalSpy otherEntries(&ev, income ? &AgendaEvents::expensesChanged : &AgendaEvents::incomesChanged);
+        QSignalSpy otherItems(&ev, income ? &AgendaEvents::expenseItemsChanged : &AgendaEvents::incomeItemsChanged);
+        QSignalSpy moved(&ev, &AgendaEvents::cashMoved);
+        const Ledger l = ledger(income);
+
+        QCOMPARE(l.addItem(QStringLiteral("KIRA"), {}), ItemResult::Ok);
+        QCOMPARE(items.count(), 1);
+        QCOMPARE(l.addItem(QStringLiteral("KIRA"), {}), ItemResult::Exists); // nothing changed
+        QCOMPARE(items.count(), 1);
+        const qint64 id = l.save(input(QStringLiteral("KIRA"), 100));
+        QCOMPARE(entries.count(), 1); // committed by the save itself: at once
+        QCOMPARE(moved.count(), 0);   // its posting: from the event loop
+        QCoreApplication::processEvents();
+        QCOMPARE(moved.count(), 1);
+
+        {
+            auto tx = db.transaction();
+            QVERIFY(l.correct(id, input(QStringLiteral("KIRA"), 150)));
+            QCOMPARE(l.changeItem(QStringLiteral("KIRA"), QStringLiteral("EV"), {}), ItemResult::Ok);
+            // rolled back here
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(entries.count(), 1);
+        QCOMPARE(items.count(), 1);
+        QCOMPARE(moved.count(), 1);
+
+        {
+            auto tx = db.transaction();
+            QVERIFY(l.correct(id, input(QStringLiteral("KIRA"), 150)));
+            QVERIFY(l.remove(id));
+            QCOMPARE(l.deleteItem(QStringLiteral("KIRA")), 0);
+            tx.commit();
+        }
+        QCOMPARE(entries.count(), 1); // not before the event loop
+        QCoreApplication::processEvents();
+        QCOMPARE(entries.count(), 2); // one transaction, one notice of each
+        QCOMPARE(items.count(), 2);
+        QCOMPARE(moved.count(), 2);
+        QCOMPARE(otherEntries.count(), 0);
+        QCOMPARE(otherItems.count(), 0);
     }
 
     void equivalents_data()

@@ -11,16 +11,26 @@ class FakeWindow : public QObject {
 public:
     int refreshed = 0;
     QString lastKey;
+    int hidden = 0;
 public Q_SLOTS:
     void kurdegistir() { ++refreshed; }
     void teldevam(const QString& key) { lastKey = key; }
+Q_SIGNALS:
+    void degisti();
+private Q_SLOTS:
+    void gizli() { ++hidden; }
 };
 } // namespace
 
 class TestRegistry : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { WindowRegistry::instance().clear(); }
+    void init() { WindowRegistry::instance().setStrict(true); }
+    void cleanup()
+    {
+        WindowRegistry::instance().clear();
+        WindowRegistry::instance().setStrict(false);
+    }
 
     void namedProceduresReachOnlyOpenWindows()
     {
@@ -34,14 +44,50 @@ private Q_SLOTS:
         QVERIFY(reg.call(WindowRegistry::Rates, "kurdegistir"));
         QVERIFY(reg.call(WindowRegistry::Dialer, "teldevam", {QString("0212")}));
         QCOMPARE(other.lastKey, QString("0212"));
-        QVERIFY(!reg.call(WindowRegistry::Rates, "yok"));
-        QCOMPARE(reg.broadcast("kurdegistir"), 2);
-        QCOMPARE(rates->refreshed, 2);
+        QCOMPARE(rates->refreshed, 1);
         delete rates; // a window destroyed without unregistering counts as closed
         QVERIFY(!reg.isOpen(WindowRegistry::Rates));
-        QCOMPARE(reg.broadcast("kurdegistir"), 1);
+        QVERIFY(!reg.call(WindowRegistry::Rates, "kurdegistir"));
         reg.closed(WindowRegistry::Dialer);
         QCOMPARE(reg.openNames(), QStringList{});
+    }
+
+    void procedureNamesAreChecked_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QVariantList>("args");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("right") << "kurdegistir" << QVariantList{} << true;
+        QTest::newRow("right, with its argument") << "teldevam" << QVariantList{QString("0212")} << true;
+        QTest::newRow("number for a text") << "teldevam" << QVariantList{212} << true;
+        QTest::newRow("misspelt") << "kurdegistr" << QVariantList{} << false;
+        QTest::newRow("letter case") << "Kurdegistir" << QVariantList{} << false;
+        QTest::newRow("argument missing") << "teldevam" << QVariantList{} << false;
+        QTest::newRow("argument too many") << "kurdegistir" << QVariantList{1} << false;
+        QTest::newRow("not public") << "gizli" << QVariantList{} << false;
+        QTest::newRow("a signal") << "degisti" << QVariantList{} << false;
+    }
+    void procedureNamesAreChecked()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(QVariantList, args);
+        QFETCH(bool, exists);
+        auto& reg = WindowRegistry::instance();
+        FakeWindow w;
+        const QByteArray name = procedure.toLatin1();
+        QCOMPARE(WindowRegistry::hasProcedure(&w, name.constData(), args), exists);
+        QVERIFY(!reg.call(WindowRegistry::Rates, name.constData(), args)); // closed: nothing to check
+        reg.opened(WindowRegistry::Rates, &w);
+        if (exists) {
+            QVERIFY(reg.call(WindowRegistry::Rates, name.constData(), args));
+            QCOMPARE(w.refreshed + int(!w.lastKey.isEmpty()), 1);
+        } else {
+            // An open window without the procedure is a fault, never a silent no.
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("no procedure %1").arg(procedure)));
+            QVERIFY_THROWS_EXCEPTION(WindowRegistry::MissingProcedure,
+                                     reg.call(WindowRegistry::Rates, name.constData(), args));
+            QCOMPARE(w.refreshed + w.hidden, 0);
+        }
     }
 
     void registrationReleasesOnlyItsOwnEntry()

@@ -1,5 +1,6 @@
 // The routines every window shares: the cash posting, reminders, the shell
 // routines and the common messages.
+#include "core/AgendaEvents.h"
 #include "core/AppState.h"
 #include "core/Messenger.h"
 #include "core/Settings.h"
@@ -9,6 +10,7 @@
 #include "support/TestKit.h"
 
 #include <QDesktopServices>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
@@ -50,14 +52,15 @@ class TestSharedRoutines : public QObject {
     const db::Database& db() const { return app().jetDatabase; }
     int kasaRows() const { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM kasa")).toInt(); }
 
-    void setCash(const QString& date, const QString& sign, double amount, const QString& text, const QString& source)
+    static CashMovement movement(const QString& sign, double amount, const QString& text, const QString& source,
+                                 const QDate& date = {2001, 3, 15})
     {
-        AppState& a = app();
-        a.cashDate = date;
-        a.cashSign = sign;
-        a.cashAmount = amount;
-        a.cashDescription = text;
-        a.cashSource = source;
+        return {date, CashMovement::fromSign(sign), amount, text, source};
+    }
+    // A cash box that follows the postings as the real one does.
+    void follow(FakeCashBox* box)
+    {
+        connect(&events(), &AgendaEvents::cashMoved, box, &FakeCashBox::kasatazele);
     }
 
 private Q_SLOTS:
@@ -114,12 +117,11 @@ private Q_SLOTS:
         QFETCH(QString, storedText);
         QFETCH(QVariant, storedSource);
         FakeCashBox box;
-        WindowRegistry::instance().opened(QString::fromLatin1(WindowRegistry::CashBox), &box);
-        setCash(QStringLiteral("15.03.2001"), sign, 1250000, text, source);
+        follow(&box);
 
-        core::postCashMovement();
+        core::postCashMovement(db(), movement(sign, 1250000, text, source));
 
-        QCOMPARE(box.refreshes, 1);
+        QCOMPARE(box.refreshes, 1); // committed here: at once
         db::Recordset rs = db().openQuery(QStringLiteral("SELECT tarih, giren, cikan, aciklama, dosya FROM kasa"));
         QCOMPARE(rs.recordCount(), 1);
         QCOMPARE(rs.value(QStringLiteral("tarih")).toDate(), QDate(2001, 3, 15));
@@ -138,38 +140,62 @@ private Q_SLOTS:
     {
         FakeCashBox box;
         box.rowsSeen = [this] { return kasaRows(); };
-        WindowRegistry::instance().opened(QString::fromLatin1(WindowRegistry::CashBox), &box);
-        setCash(QStringLiteral("15.03.2001"), QStringLiteral("+"), 10, QStringLiteral("Satış"), QStringLiteral("Döviz satışları"));
+        follow(&box);
+        QSignalSpy moved(&events(), &AgendaEvents::cashMoved);
         {
             auto tx = db().transaction();
-            core::postCashMovement();
+            core::postCashMovement(db(), movement(QStringLiteral("+"), 10, QStringLiteral("Satış"),
+                                                  QStringLiteral("Döviz satışları")));
             QCOMPARE(kasaRows(), 1);
-            QCOMPARE(box.refreshes, 0); // not before the caller is done
             // tx rolls back here
         }
+        QCoreApplication::processEvents();
         QCOMPARE(kasaRows(), 0);
-        QTRY_COMPARE(box.refreshes, 1);
-        QCOMPARE(box.lastRows, 0); // the box never showed the row that went away
+        QCOMPARE(moved.count(), 0); // a rolled-back posting tells nobody
+        QCOMPARE(box.refreshes, 0);
         {
             auto tx = db().transaction();
-            core::postCashMovement();
+            core::postCashMovement(db(), movement(QStringLiteral("+"), 10, QStringLiteral("a"), {}));
+            core::postCashMovement(db(), movement(QStringLiteral("-"), 4, QStringLiteral("b"), {}));
+            {
+                auto inner = db().transaction();
+                core::postCashMovement(db(), movement(QStringLiteral("-"), 1, QStringLiteral("c"), {}));
+                // the savepoint rolls back here; its posting is gone, the others stay
+            }
             tx.commit();
+            QCOMPARE(box.refreshes, 0); // not before the caller is back in the event loop
         }
-        QTRY_COMPARE(box.refreshes, 2);
-        QCOMPARE(box.lastRows, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(box.refreshes, 1); // one transaction, one refresh
+        QCOMPARE(box.lastRows, 2);
+        QCOMPARE(moved.count(), 1);
     }
 
-    void postingRefusesAnUnreadableDate()
+    void postingWritesOnTheCallersDatabase()
     {
-        setCash(QStringLiteral("31.02.2001"), QStringLiteral("+"), 10, QStringLiteral("x"), {});
-        QVERIFY_THROWS_EXCEPTION(db::DbError, core::postCashMovement());
+        const QString path = home->appDir() + QStringLiteral("diger.mdb");
+        schema::createAgenda(path);
+        const db::Database other = db::Database::open(path);
+        other.execute(QStringLiteral("DELETE FROM kasa"));
+        core::postCashMovement(other, movement(QStringLiteral("+"), 10, QStringLiteral("x"), {}));
+        QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM kasa")).toInt(), 1);
+        QCOMPARE(kasaRows(), 0); // the open agenda is not touched
+    }
+
+    void postingRefusesAnInvalidDate()
+    {
+        QSignalSpy moved(&events(), &AgendaEvents::cashMoved);
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 core::postCashMovement(db(), movement(QStringLiteral("+"), 10, QStringLiteral("x"), {},
+                                                                       QDate(2001, 2, 31))));
         QCOMPARE(kasaRows(), 0);
+        QCOMPARE(moved.count(), 0);
     }
 
     void closedCashBoxIsNotCalled()
     {
-        setCash(QStringLiteral("15.03.2001"), QStringLiteral("+"), 10, QStringLiteral("x"), {});
-        core::postCashMovement(); // no window open: nothing to refresh, no error
+        // no window open: nothing to refresh, no error
+        core::postCashMovement(db(), movement(QStringLiteral("+"), 10, QStringLiteral("x"), {}));
         QCOMPARE(kasaRows(), 1);
     }
 
