@@ -195,10 +195,10 @@ QString dateSeparator()
     // it: of the last five characters ("<sep>yyyy") the first.
     static const QString sep = [] {
         const QString shown = turkishLocale().toString(Clock::today(), QLocale::ShortFormat);
-        const QString sep = shown.right(5).left(1);
-        if (sep.isEmpty() || sep.at(0).isLetterOrNumber())
+        const QString found = shown.right(5).left(1);
+        if (found.isEmpty() || found.at(0).isLetterOrNumber())
             return QStringLiteral("."); // a locale with two-digit years
-        return sep;
+        return found;
     }();
     return sep;
 }
