@@ -4,9 +4,11 @@
 #include "accounts/CashBox.h"
 #include "core/Formats.h"
 #include "core/schema/AgendaSchema.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 
 #include <QtTest>
+
+#include <optional>
 
 using namespace ajanda;
 using namespace ajanda::accounts;
@@ -32,7 +34,7 @@ Q_DECLARE_METATYPE(ajanda::accounts::CashFilter)
 class TestCashBox : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testkit::TestHome> home;
+    std::optional<testkit::AgendaFixture> fx;
     db::Database db;
 
     qint64 put(const Row& r)
@@ -73,15 +75,13 @@ class TestCashBox : public QObject {
 private Q_SLOTS:
     void init()
     {
-        home = std::make_unique<testkit::TestHome>();
-        const QString path = home->path(QStringLiteral("ajanda.mdb"));
-        schema::createAgenda(path);
-        db = db::Database::open(path);
+        fx.emplace();
+        db = fx->db();
     }
     void cleanup()
     {
-        db.close();
-        home.reset();
+        db = {};
+        fx.reset();
     }
 
     void balances_data()

@@ -7,7 +7,7 @@
 #include "accounts/gui/CashBoxModel.h"
 #include "core/Messenger.h"
 #include "core/schema/AgendaSchema.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 #include "trade/gui/RatesModel.h"
 
 #include <QScrollBar>
@@ -15,6 +15,8 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <optional>
 
 using namespace ajanda;
 
@@ -57,7 +59,7 @@ QString numberedInUse()
 class TestListPaging : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testkit::TestHome> home;
+    std::optional<testkit::AgendaFixture> fx;
     QString path;
     db::Database db;
     core::RecordingMessenger* rec = nullptr;
@@ -73,10 +75,10 @@ class TestListPaging : public QObject {
 private Q_SLOTS:
     void init()
     {
-        home = std::make_unique<testkit::TestHome>();
-        path = home->path(QStringLiteral("ajanda.mdb"));
-        schema::createAgenda(path);
-        db = db::Database::open(path);
+        fx.emplace();
+        path = fx->agendaPath();
+        db = fx->db();
+        rec = &fx->messages();
         auto t = db.transaction();
         const QDate first(2001, 1, 1);
         for (int i = 0; i < kRows; ++i) {
@@ -89,16 +91,12 @@ private Q_SLOTS:
         t.commit();
         // A locked file is reported at once, not after the engine's wait.
         sqlite3_busy_timeout(db.handle(), 0);
-        auto r = std::make_unique<core::RecordingMessenger>();
-        rec = r.get();
-        core::setMessenger(std::move(r));
     }
     void cleanup()
     {
-        core::setMessenger(std::make_unique<core::RecordingMessenger>());
         rec = nullptr;
-        db.close();
-        home.reset();
+        db = {};
+        fx.reset();
     }
 
     // The cash box's list scrolled to the top of what it holds while another

@@ -2,10 +2,12 @@
 // deletions, cross rates and percentage changes.
 
 #include "core/schema/AgendaSchema.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 #include "trade/Rates.h"
 
 #include <QtTest>
+
+#include <optional>
 
 using namespace ajanda;
 using namespace ajanda::trade;
@@ -27,7 +29,7 @@ QStringList boxes(std::initializer_list<std::pair<int, QString>> filled)
 class TestRates : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testkit::TestHome> home;
+    std::optional<testkit::AgendaFixture> fx;
     db::Database db;
 
     // A row with an explicit moment of entry, as older files and quick
@@ -51,15 +53,13 @@ class TestRates : public QObject {
 private Q_SLOTS:
     void init()
     {
-        home = std::make_unique<testkit::TestHome>();
-        const QString path = home->path(QStringLiteral("ajanda.mdb"));
-        schema::createAgenda(path);
-        db = db::Database::open(path);
+        fx.emplace();
+        db = fx->db();
     }
     void cleanup()
     {
-        db.close();
-        home.reset();
+        db = {};
+        fx.reset();
     }
 
     // ------------------------------------------------------------ lookup
