@@ -7,19 +7,21 @@
 #include "accounts/CashBox.h"
 #include "accounts/Ledger.h"
 #include "accounts/gui/AccountsWindow.h"
+#include "accounts/gui/CashBoxModel.h"
 #include "accounts/gui/CashBoxWindow.h"
 #include "accounts/gui/LedgerModel.h"
 #include "accounts/gui/LedgerPage.h"
+#include "core/AgendaEvents.h"
 #include "core/AppState.h"
 #include "core/Authority.h"
 #include "core/Clock.h"
 #include "core/Messenger.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
-#include "core/gui/mainwindow/ContextMenus.h"
+#include "core/gui/widgets/ContextMenus.h"
 #include "core/schema/AgendaSchema.h"
 #include "support/TestKit.h"
-#include "trade/gui/AmountEdit.h"
+#include "core/gui/widgets/AmountEdit.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -114,6 +116,7 @@ private Q_SLOTS:
         auto r = std::make_unique<RecordingMessenger>();
         rec = r.get();
         core::setMessenger(std::move(r));
+        core::WindowRegistry::instance().setStrict(true); // a misspelt procedure fails the test
         rates(today.addDays(-1), 9000, 450, 225);
         rates(today, 10000, 500, 250);
     }
@@ -226,9 +229,25 @@ private Q_SLOTS:
         type(p->descriptionBox(), QStringLiteral("Ofis"));
         QCOMPARE(p->rateBox(2)->text(), QStringLiteral("250"));
         QCOMPARE(p->equivalentLabel(2)->text(), QStringLiteral("4,00"));
+        // The cash box hears of the posting through cashMoved, once, after the commit.
+        QSignalSpy moved(&core::events(), &core::AgendaEvents::cashMoved);
+        QSignalSpy expensesChanged(&core::events(), &core::AgendaEvents::expensesChanged);
+        QSignalSpy refreshed(cash->model(), &QAbstractItemModel::modelReset);
+        int rowsWhenHeard = -1;
+        bool openWhenHeard = true;
+        const auto heard = connect(&core::events(), &core::AgendaEvents::cashMoved, this, [&] {
+            rowsWhenHeard = count(QStringLiteral("kasa"));
+            openWhenHeard = d().inTransaction();
+        });
         QTest::keyClick(p->amountBox(), Qt::Key_Return);
         QApplication::processEvents();
+        disconnect(heard);
         QCOMPARE(rec->unexpectedQuestions, 0);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(refreshed.count(), 1);
+        QCOMPARE(rowsWhenHeard, 1);
+        QVERIFY(!openWhenHeard);
+        QCOMPARE(expensesChanged.count(), 1);
 
         QCOMPARE(cash->balanceLabel()->text(), QStringLiteral("-1.000"));
         QCOMPARE(p->model()->rowCount(), 1);
@@ -257,8 +276,14 @@ private Q_SLOTS:
         type(p->itemBox(), QStringLiteral("GENEL"));
         type(p->amountBox(), QStringLiteral("750"));
         rec->clear();
+        QSignalSpy moved(&core::events(), &core::AgendaEvents::cashMoved);
+        QSignalSpy expensesChanged(&core::events(), &core::AgendaEvents::expensesChanged);
+        QSignalSpy refreshed(cash->model(), &QAbstractItemModel::modelReset);
         click("kaydet");
         QApplication::processEvents();
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(expensesChanged.count(), 0);
+        QCOMPARE(refreshed.count(), 0);
         QCOMPARE(lastTitle(), QStringLiteral("Hata"));
         QCOMPARE(count(QStringLiteral("masraf")), 0);
         QCOMPARE(p->model()->rowCount(), 0);
@@ -429,8 +454,8 @@ private Q_SLOTS:
         QCOMPARE(lastTitle(), QStringLiteral("Kur yok"));
         QCOMPARE(rec->lastText(), QStringLiteral("Girdiğiniz tarihe ait kur kaydı bulunamadı."));
         QCOMPARE(p->rateBox(0)->text(), QStringLiteral("9.000"));
-        // The rates window's change notice loads the latest.
-        QVERIFY(core::WindowRegistry::instance().call(QStringLiteral("hesaplar"), "kurdegistir"));
+        // The rates window's change notice (its tazele) loads the latest.
+        Q_EMIT core::events().ratesChanged();
         QCOMPARE(p->rateBox(0)->text(), QStringLiteral("10.000"));
         // Text typed into a rate box gives the held rate back.
         p->rateBox(1)->setFocus();

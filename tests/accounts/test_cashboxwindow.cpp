@@ -12,7 +12,7 @@
 #include "core/WindowRegistry.h"
 #include "core/schema/AgendaSchema.h"
 #include "support/TestKit.h"
-#include "trade/gui/AmountEdit.h"
+#include "core/gui/widgets/AmountEdit.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -86,13 +86,8 @@ class TestCashBoxWindow : public QObject {
     }
     void post(const QString& sign, double amount, const QString& text, const QString& source)
     {
-        core::AppState& a = core::app();
-        a.cashDate = QStringLiteral("05.03.2001");
-        a.cashSign = sign;
-        a.cashAmount = amount;
-        a.cashDescription = text;
-        a.cashSource = source;
-        core::postCashMovement();
+        core::postCashMovement(core::app().jetDatabase,
+                               {QDate(2001, 3, 5), core::CashMovement::fromSign(sign), amount, text, source});
         QApplication::processEvents();
     }
     QString selectedDescription() const

@@ -1,6 +1,7 @@
 #include "accounts/gui/AccountsWindow.h"
 
 #include "accounts/gui/LedgerPage.h"
+#include "core/AgendaEvents.h"
 #include "core/Messenger.h"
 #include "core/SharedRoutines.h"
 #include "core/WindowRegistry.h"
@@ -89,6 +90,7 @@ AccountsWindow::AccountsWindow(QWidget* parent) : QWidget(parent)
     root->addWidget(m_pages, 1);
 
     m_registration.open(kRegistryName, this);
+    connect(&core::events(), &core::AgendaEvents::ratesChanged, this, &AccountsWindow::kurdegistir);
     showPage(Expenses);
 }
 
@@ -214,6 +216,7 @@ void AccountsWindow::closeEvent(QCloseEvent* e)
         return;
     }
     m_registration.release();
+    disconnect(&core::events(), nullptr, this, nullptr);
     QWidget::closeEvent(e);
 }
 

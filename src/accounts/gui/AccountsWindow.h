@@ -21,8 +21,8 @@ class LedgerPage;
 // cards pages come later, and their list-bar items stay disabled until then.
 //
 // Registered as WindowRegistry::Accounts while it is open: the main window
-// calls its page procedures and sort procedures, the rates window its
-// kurdegistir.
+// calls its page procedures and sort procedures; ratesChanged (the rates
+// window's tazele) runs its kurdegistir.
 class AccountsWindow : public QWidget {
     Q_OBJECT
 public:

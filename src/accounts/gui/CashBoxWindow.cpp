@@ -1,6 +1,7 @@
 #include "accounts/gui/CashBoxWindow.h"
 
 #include "accounts/gui/CashBoxModel.h"
+#include "core/AgendaEvents.h"
 #include "core/Authority.h"
 #include "core/Clock.h"
 #include "core/Formats.h"
@@ -9,7 +10,10 @@
 #include "core/SharedRoutines.h"
 #include "core/WindowRegistry.h"
 #include "core/gui/Effects.h"
-#include "trade/gui/AmountEdit.h"
+#include "core/gui/widgets/ActionRunner.h"
+#include "core/gui/widgets/AmountEdit.h"
+#include "core/gui/widgets/Fields.h"
+#include "core/gui/widgets/RecordListView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,26 +55,9 @@ QDate firstOfYear()
     return QDate(today().year(), 1, 1);
 }
 
-QPushButton* button(const QString& caption, const char* name, QWidget* parent, const QString& tip = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(QString(caption).remove(QLatin1Char('&')).trimmed());
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QDateEdit* dateEdit(const char* name, const QString& accessible, QWidget* parent)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(core::qtDateFormat());
-    d->setCalendarPopup(true);
-    d->setAccessibleName(accessible);
-    return d;
-}
+using gui::commandButton;
+using gui::dateBox;
+using gui::labelledField;
 
 // Description boxes turn yellow while they have the focus.
 void highlightOnFocus(QLineEdit* e)
@@ -98,6 +85,8 @@ CashBoxWindow::CashBoxWindow(QWidget* parent) : QWidget(parent)
     m_tarihson->setDate(today());
     m_tarih->setDate(today());
     m_registration.open(kRegistryName, this);
+    // Every committed cash movement, this window's own included.
+    connect(&core::events(), &core::AgendaEvents::cashMoved, this, &CashBoxWindow::kasatazele);
     setExpanded(false);
     kasatazele();
 }
@@ -108,40 +97,31 @@ CashBoxWindow::~CashBoxWindow() = default;
 
 void CashBoxWindow::buildUi()
 {
-    m_list = new QTableView(this);
-    m_list->setObjectName(QStringLiteral("liste"));
-    m_list->setAccessibleName(QStringLiteral("Kasa hareketleri listesi"));
-    m_list->setModel(m_model);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->verticalHeader()->setVisible(false);
-    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list = new gui::RecordListView(QStringLiteral("liste"), QStringLiteral("Kasa hareketleri listesi"), this);
+    m_list->setPagedModel(m_model);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setMinimumSize(420, 220);
-    m_list->installEventFilter(this);
-    m_model->follow(m_list);
+    connect(m_list, &gui::RecordListView::deleteRequested, this, &CashBoxWindow::sil);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) { showRow(cur.row()); });
 
     // Detail of the selected row.
-    auto* descLabel = new QLabel(QStringLiteral("A&çıklama :"), this);
     m_aciklama = new QLineEdit(this);
-    m_aciklama->setObjectName(QStringLiteral("aciklama"));
-    m_aciklama->setMaxLength(255);
-    m_aciklama->setToolTip(QStringLiteral("Kasa hareketinin açıklaması.F2:bul,F3:Tam değer listele,F4:kriter listele"));
-    m_aciklama->setAccessibleName(QStringLiteral("Açıklama"));
-    descLabel->setBuddy(m_aciklama);
+    auto* descLabel = labelledField(
+        QStringLiteral("A&çıklama :"), m_aciklama,
+        {.name = "aciklama",
+         .accessibleName = QStringLiteral("Açıklama"),
+         .toolTip = QStringLiteral("Kasa hareketinin açıklaması.F2:bul,F3:Tam değer listele,F4:kriter listele"),
+         .maxLength = 255});
     highlightOnFocus(m_aciklama);
     m_aciklama->installEventFilter(this);
 
-    auto* amountLabel = new QLabel(QStringLiteral("M&iktar :"), this);
-    m_yazmiktar = new trade::AmountEdit(this);
-    m_yazmiktar->setObjectName(QStringLiteral("yazmiktar"));
-    m_yazmiktar->setMaxLength(15);
-    m_yazmiktar->setToolTip(QStringLiteral("Kasa işlem miktarı.F2:bul,F3:Listele"));
-    m_yazmiktar->setAccessibleName(QStringLiteral("Miktar"));
-    amountLabel->setBuddy(m_yazmiktar);
+    m_yazmiktar = new gui::AmountEdit(this);
+    auto* amountLabel = labelledField(QStringLiteral("M&iktar :"), m_yazmiktar,
+                                      {.name = "yazmiktar",
+                                       .accessibleName = QStringLiteral("Miktar"),
+                                       .toolTip = QStringLiteral("Kasa işlem miktarı.F2:bul,F3:Listele"),
+                                       .maxLength = 15});
     m_yazmiktar->installEventFilter(this);
     m_girenRadio = new QRadioButton(QStringLiteral("Giren"), this);
     m_girenRadio->setObjectName(QStringLiteral("girenSecim"));
@@ -152,29 +132,29 @@ void CashBoxWindow::buildUi()
     m_cikanRadio->setAccessibleName(QStringLiteral("Çıkan"));
 
     // Filters.
-    auto* bulLabel = new QLabel(QStringLiteral("K&riter :"), this);
     m_bul = new QLineEdit(this);
-    m_bul->setObjectName(QStringLiteral("bul"));
-    m_bul->setMaxLength(20);
-    m_bul->setAccessibleName(QStringLiteral("Kriter"));
-    m_bul->setToolTip(QStringLiteral("Açıklamasında bu metin geçen kasa hareketlerini listeler"));
-    bulLabel->setBuddy(m_bul);
+    auto* bulLabel = labelledField(
+        QStringLiteral("K&riter :"), m_bul,
+        {.name = "bul",
+         .accessibleName = QStringLiteral("Kriter"),
+         .toolTip = QStringLiteral("Açıklamasında bu metin geçen kasa hareketlerini listeler"),
+         .maxLength = 20});
     highlightOnFocus(m_bul);
     m_bul->installEventFilter(this);
-    auto* bulButton = button(QStringLiteral("..."), "bulListele", this, QStringLiteral("Kritere uyan kayıtları listele"));
+    auto* bulButton = commandButton(QStringLiteral("..."), "bulListele", this, QStringLiteral("Kritere uyan kayıtları listele"));
     bulButton->setAccessibleName(QStringLiteral("Kritere uyan kayıtları listele"));
 
-    auto* dosyaLabel = new QLabel(QStringLiteral("Ka&ynak :"), this);
     m_dosya = new QComboBox(this);
-    m_dosya->setObjectName(QStringLiteral("dosya"));
     m_dosya->setEditable(false);
     m_dosya->addItems(sourceNames());
     m_dosya->setCurrentIndex(-1);
-    m_dosya->setAccessibleName(QStringLiteral("Kasa işlemi"));
-    m_dosya->setToolTip(QStringLiteral("Bu işlemden kaynaklanan kasa hareketlerini listeler"));
-    dosyaLabel->setBuddy(m_dosya);
+    auto* dosyaLabel =
+        labelledField(QStringLiteral("Ka&ynak :"), m_dosya,
+                      {.name = "dosya",
+                       .accessibleName = QStringLiteral("Kasa işlemi"),
+                       .toolTip = QStringLiteral("Bu işlemden kaynaklanan kasa hareketlerini listeler")});
     m_dosya->installEventFilter(this);
-    auto* dosyaButton = button(QStringLiteral("..."), "dosyaListele", this, QStringLiteral("Seçilen işlemin kayıtlarını listele"));
+    auto* dosyaButton = commandButton(QStringLiteral("..."), "dosyaListele", this, QStringLiteral("Seçilen işlemin kayıtlarını listele"));
     dosyaButton->setAccessibleName(QStringLiteral("Seçilen işlemin kayıtlarını listele"));
 
     m_hesapla = new QCheckBox(QStringLiteral("Kriter sonuçlarını &hesapla"), this);
@@ -184,11 +164,11 @@ void CashBoxWindow::buildUi()
     // The period frame with the balances.
     auto* period = new QGroupBox(QStringLiteral("Kasa hareketleri"), this);
     period->setObjectName(QStringLiteral("donem"));
-    m_bugunButton = button(QStringLiteral("&Bugün"), "bugun", period);
-    m_arasiButton = button(QStringLiteral("&Arası"), "arasi", period);
-    auto* tumuButton = button(QStringLiteral("&Tümü"), "tumu", period);
-    m_tarihilk = dateEdit("tarihilk", QStringLiteral("İlk tarih"), period);
-    m_tarihson = dateEdit("tarihson", QStringLiteral("Son tarih"), period);
+    m_bugunButton = commandButton(QStringLiteral("&Bugün"), "bugun", period);
+    m_arasiButton = commandButton(QStringLiteral("&Arası"), "arasi", period);
+    auto* tumuButton = commandButton(QStringLiteral("&Tümü"), "tumu", period);
+    m_tarihilk = dateBox("tarihilk", QStringLiteral("İlk tarih"), period);
+    m_tarihson = dateBox("tarihson", QStringLiteral("Son tarih"), period);
     m_tarihilk->installEventFilter(this);
     m_tarihson->installEventFilter(this);
     auto* balanceCaption = new QLabel(QStringLiteral("Kasada kalan :"), period);
@@ -215,41 +195,34 @@ void CashBoxWindow::buildUi()
     pg->addWidget(m_gunbasi, 3, 2);
 
     // Commands.
-    m_ekleButton = button(QStringLiteral("&Ekle >>"), "ekle", this, QStringLiteral("Ekstra kasa kaydı girin"));
-    auto* silButton = button(QStringLiteral("&Sil"), "sil", this, QStringLiteral("Seçili kasa kaydını silin"));
-    auto* filtreButton = button(QStringLiteral("Tü&mü"), "filtreKaldir", this, QStringLiteral("Tüm kasa kayıtlarını listeleyin"));
-    auto* kapatButton = button(QStringLiteral("Ka&pat"), "kapat", this, QStringLiteral("Pencereyi kapatın"));
+    m_ekleButton = commandButton(QStringLiteral("&Ekle >>"), "ekle", this, QStringLiteral("Ekstra kasa kaydı girin"));
+    auto* silButton = commandButton(QStringLiteral("&Sil"), "sil", this, QStringLiteral("Seçili kasa kaydını silin"));
+    auto* filtreButton = commandButton(QStringLiteral("Tü&mü"), "filtreKaldir", this, QStringLiteral("Tüm kasa kayıtlarını listeleyin"));
+    auto* kapatButton = commandButton(QStringLiteral("Ka&pat"), "kapat", this, QStringLiteral("Pencereyi kapatın"));
 
     // Entry panel.
     m_entryPanel = new QGroupBox(QStringLiteral("Yeni kasa kaydı"), this);
     m_entryPanel->setObjectName(QStringLiteral("girisPaneli"));
-    auto* tarihLabel = new QLabel(QStringLiteral("&İşlem tarihi :"), m_entryPanel);
-    m_tarih = dateEdit("tarih", QStringLiteral("İşlem tarihi"), m_entryPanel);
-    tarihLabel->setBuddy(m_tarih);
+    m_tarih = dateBox("tarih", QStringLiteral("İşlem tarihi"), m_entryPanel);
+    auto* tarihLabel = labelledField(QStringLiteral("&İşlem tarihi :"), m_tarih, {});
     m_tarih->installEventFilter(this);
-    auto* girenLabel = new QLabel(QStringLiteral("Kasaya &giren :"), m_entryPanel);
-    m_giren = new trade::AmountEdit(m_entryPanel);
-    m_giren->setObjectName(QStringLiteral("giren"));
-    m_giren->setMaxLength(19);
-    m_giren->setAccessibleName(QStringLiteral("Kasaya giren"));
-    girenLabel->setBuddy(m_giren);
-    auto* cikanLabel = new QLabel(QStringLiteral("Kasadan çıka&n :"), m_entryPanel);
-    m_cikan = new trade::AmountEdit(m_entryPanel);
-    m_cikan->setObjectName(QStringLiteral("cikan"));
-    m_cikan->setMaxLength(19);
-    m_cikan->setAccessibleName(QStringLiteral("Kasadan çıkan"));
-    cikanLabel->setBuddy(m_cikan);
-    auto* aciklama2Label = new QLabel(QStringLiteral("Ne&deni :"), m_entryPanel);
+    m_giren = new gui::AmountEdit(m_entryPanel);
+    auto* girenLabel = labelledField(QStringLiteral("Kasaya &giren :"), m_giren,
+                                     {.name = "giren", .accessibleName = QStringLiteral("Kasaya giren"), .maxLength = 19});
+    m_cikan = new gui::AmountEdit(m_entryPanel);
+    auto* cikanLabel = labelledField(QStringLiteral("Kasadan çıka&n :"), m_cikan,
+                                     {.name = "cikan", .accessibleName = QStringLiteral("Kasadan çıkan"), .maxLength = 19});
     m_aciklama2 = new QLineEdit(m_entryPanel);
-    m_aciklama2->setObjectName(QStringLiteral("aciklama2"));
-    m_aciklama2->setMaxLength(255);
-    m_aciklama2->setToolTip(QStringLiteral("Kasa işleminin nedeni,F5:tarih, F6:tarih+saat"));
-    m_aciklama2->setAccessibleName(QStringLiteral("Kasa işleminin nedeni"));
-    aciklama2Label->setBuddy(m_aciklama2);
+    auto* aciklama2Label =
+        labelledField(QStringLiteral("Ne&deni :"), m_aciklama2,
+                      {.name = "aciklama2",
+                       .accessibleName = QStringLiteral("Kasa işleminin nedeni"),
+                       .toolTip = QStringLiteral("Kasa işleminin nedeni,F5:tarih, F6:tarih+saat"),
+                       .maxLength = 255});
     highlightOnFocus(m_aciklama2);
     m_aciklama2->installEventFilter(this);
-    m_kaydetButton = button(QStringLiteral("&Kaydet"), "kaydet", m_entryPanel, QStringLiteral("Kasa kaydını kaydedin"));
-    m_iptalButton = button(QStringLiteral("İpta&l  >>>"), "iptal", m_entryPanel, QStringLiteral("Yeni kayıt bölümünü kapatın"));
+    m_kaydetButton = commandButton(QStringLiteral("&Kaydet"), "kaydet", m_entryPanel, QStringLiteral("Kasa kaydını kaydedin"));
+    m_iptalButton = commandButton(QStringLiteral("İpta&l  >>>"), "iptal", m_entryPanel, QStringLiteral("Yeni kayıt bölümünü kapatın"));
     auto* eg = new QGridLayout(m_entryPanel);
     eg->addWidget(tarihLabel, 0, 0);
     eg->addWidget(m_tarih, 0, 1);
@@ -268,14 +241,14 @@ void CashBoxWindow::buildUi()
     // Deletion panel.
     m_deletePanel = new QGroupBox(QStringLiteral("Sil"), this);
     m_deletePanel->setObjectName(QStringLiteral("silPaneli"));
-    auto* tumSil = button(QStringLiteral("Tüm kasa hesaplarını sil"), "tumunuSil", m_deletePanel);
+    auto* tumSil = commandButton(QStringLiteral("Tüm kasa hesaplarını sil"), "tumunuSil", m_deletePanel);
     m_dosya2 = new QComboBox(m_deletePanel);
     m_dosya2->setObjectName(QStringLiteral("dosya2"));
     m_dosya2->setEditable(false);
     m_dosya2->addItems(deletableSourceNames());
     m_dosya2->setCurrentIndex(-1);
     m_dosya2->setAccessibleName(QStringLiteral("Silinecek kasa işlemi"));
-    auto* kaynakSil = button(QStringLiteral("<< Bu kayıtları sil"), "kaynakSil", m_deletePanel);
+    auto* kaynakSil = commandButton(QStringLiteral("<< Bu kayıtları sil"), "kaynakSil", m_deletePanel);
     auto* dg = new QVBoxLayout(m_deletePanel);
     dg->addWidget(tumSil);
     dg->addWidget(m_dosya2);
@@ -371,9 +344,7 @@ void CashBoxWindow::selectRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    const QModelIndex i = m_model->index(row, 0);
-    m_list->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_list->scrollTo(i);
+    m_list->selectRecord(row);
     showRow(row);
 }
 
@@ -397,25 +368,23 @@ void CashBoxWindow::showRow(int row)
 
 void CashBoxWindow::showFull()
 {
-    try {
-        m_model->setFilter(CashFilter::all());
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+    if (!run([&] {
+            m_model->setFilter(CashFilter::all());
+        }))
         return;
-    }
     selectLast();
 }
 
 bool CashBoxWindow::showFilter(const CashFilter& f)
 {
-    try {
-        if (!m_box.any(f))
-            return false;
-        m_model->setFilter(f);
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+    bool any = false;
+    if (!run([&] {
+            any = m_box.any(f);
+            if (any)
+                m_model->setFilter(f);
+        })
+        || !any)
         return false;
-    }
     selectLast();
     return true;
 }
@@ -423,6 +392,11 @@ bool CashBoxWindow::showFilter(const CashFilter& f)
 void CashBoxWindow::showTotals(const Report& r)
 {
     PelkYardimci(QStringLiteral("Read"), r.text, QStringLiteral("64"), r.title);
+}
+
+bool CashBoxWindow::run(const std::function<void()>& action)
+{
+    return gui::ActionRunner([this](const db::DbError& e) { dbFailed(e.numbered()); }).run(action);
 }
 
 void CashBoxWindow::dbFailed(const QString& what)
@@ -436,18 +410,16 @@ void CashBoxWindow::dbFailed(const QString& what)
 
 void CashBoxWindow::kasatazele()
 {
-    try {
-        const QDate d = today();
-        m_tumkasa->setText(core::formatMoney(m_box.balance()));
-        m_gunbasi->setText(core::formatMoney(m_box.dayStartBalance(d)));
-        m_model->setFilter(CashFilter::all());
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+    if (!run([&] {
+            const QDate d = today();
+            m_tumkasa->setText(core::formatMoney(m_box.balance()));
+            m_gunbasi->setText(core::formatMoney(m_box.dayStartBalance(d)));
+            m_model->setFilter(CashFilter::all());
+        }))
         return;
-    }
     selectLast();
     m_aciklama->clear();
-    core::WindowRegistry::instance().call(QString::fromLatin1(core::WindowRegistry::Stocks), "dovizhesapla");
+    // The stock window follows cash movements itself (cashMoved: dovizhesapla).
 }
 
 // ---------------------------------------------------------------- entry panel
@@ -512,7 +484,7 @@ void CashBoxWindow::keepFrameInside()
 void CashBoxWindow::ekle()
 {
     core::Settings settings;
-    if (settings.get(QStringLiteral("authority"), QStringLiteral("cashcheck")) != QLatin1String("1")) {
+    if (!settings.isOn(core::keys::CashCheck)) {
         const QString text =
             QStringLiteral("Program içerisinde TL bazındaki tüm hareketler kasa hesaplarınıza otomatik olarak "
                            "yansıtılmaktadır.")
@@ -523,7 +495,7 @@ void CashBoxWindow::ekle()
             + QStringLiteral("Ekstra kasa kaydı girmek istediğinize emin misiniz ?...");
         if (core::askQuestion(text, QStringLiteral("Ekstra kasa kaydı")) != core::Answer::Yes)
             return;
-        settings.setValue(QStringLiteral("authority"), QStringLiteral("cashcheck"), QStringLiteral("1"));
+        settings.set(core::keys::CashCheck, true);
     }
     setExpanded(true);
     m_tarih->setDate(today());
@@ -562,7 +534,7 @@ void CashBoxWindow::kaydet()
         return refuse(p, m_giren);
     case EntryProblem::BadAmount: {
         const bool in = !m_giren->isEmpty() && m_giren->text().trimmed() != QLatin1String("0");
-        trade::AmountEdit* bad = in ? m_giren : m_cikan;
+        gui::AmountEdit* bad = in ? m_giren : m_cikan;
         bad->clear();
         return refuse(p, bad);
     }
@@ -578,13 +550,10 @@ void CashBoxWindow::kaydet()
     const EntryProblem q = readManualEntry(m_giren->text(), m_cikan->text(), description, &e);
     if (q != EntryProblem::None)
         return refuse(q, m_aciklama2);
-    try {
-        m_box.addManual(d, e);
-    } catch (const db::DbError& err) {
-        dbFailed(err.numbered());
+    if (!run([&] {
+            m_box.addManual(d, e); // refreshes the list through cashMoved
+        }))
         return;
-    }
-    kasatazele();
     m_giren->clear();
     m_cikan->clear();
     m_aciklama2->clear();
@@ -617,18 +586,15 @@ void CashBoxWindow::sil()
         + QStringLiteral("Bu kasa kaydını TAMAMEN silmek istediğinize emin misiniz ?..");
     if (core::askToDestroy(text, QStringLiteral("Kayıt silmeyi onayla")) != core::Answer::Yes)
         return;
-    try {
-        m_box.deleteRow(r.rowid);
-        kasatazele();
-        if (const auto same = m_box.lastOfDate(r.tarih)) {
-            const int at = m_model->ensureLoaded(same->rowid);
-            if (at >= 0)
-                selectRow(at);
-        }
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+    if (!run([&] {
+            m_box.deleteRow(r.rowid); // refreshes the list through cashMoved
+            if (const auto same = m_box.lastOfDate(r.tarih)) {
+                const int at = m_model->ensureLoaded(same->rowid);
+                if (at >= 0)
+                    selectRow(at);
+            }
+        }))
         return;
-    }
     m_aciklama->clear();
 }
 
@@ -659,13 +625,9 @@ void CashBoxWindow::kaynakSil()
     const bool keep = askKeepBalance(
         QStringLiteral("Silme işlemine başlamadan önceki kasa mevcudunuzun aynen korunmasını ister misiniz?... "
                        "İşlemi onaylarsanız kasa mevcudunuz, yaptığınız silme işleminden etkilenmeyecektir."));
-    try {
-        m_box.deleteSource(sourceCode(name), keep, sourceBalancingText(name), today());
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-        return;
-    }
-    kasatazele();
+    run([&] {
+        m_box.deleteSource(sourceCode(name), keep, sourceBalancingText(name), today()); // then cashMoved
+    });
 }
 
 void CashBoxWindow::tumunuSil()
@@ -687,13 +649,10 @@ void CashBoxWindow::tumunuSil()
     const bool keep = askKeepBalance(
         QStringLiteral("Silme işlemine başlamadan önceki kasa mevcudunuzun aynen korunmasını ister misiniz?... "
                        "İşlemi onaylarsanız Kasa mevcudunuz yaptığınız silme işleminden etkilenmeyecektir."));
-    try {
-        m_box.deleteAll(keep, allBalancingText(), today());
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+    if (!run([&] {
+            m_box.deleteAll(keep, allBalancingText(), today()); // then cashMoved
+        }))
         return;
-    }
-    kasatazele();
     PelkYardimci(QStringLiteral("Congratulate"), QStringLiteral("Kasa dosyasındaki tüm bilgiler silindi..."),
                  QStringLiteral("48"), QStringLiteral("İşlem tamam"));
 }
@@ -874,6 +833,7 @@ void CashBoxWindow::closeEvent(QCloseEvent* e)
         return;
     }
     m_registration.release();
+    disconnect(&core::events(), nullptr, this, nullptr);
     QWidget::closeEvent(e);
 }
 
@@ -897,10 +857,6 @@ bool CashBoxWindow::eventFilter(QObject* o, QEvent* e)
         return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     const int key = k->key();
-    if (o == m_list && key == Qt::Key_Delete) {
-        sil();
-        return true;
-    }
     if (o == m_aciklama && (key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4)) {
         aciklamaAra(key);
         return true;

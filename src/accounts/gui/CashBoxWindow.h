@@ -3,8 +3,11 @@
 #include "core/WindowRegistry.h"
 
 #include "accounts/CashBox.h"
+#include "core/gui/widgets/RecordListView.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 
-namespace ajanda::trade {
+namespace ajanda::gui {
 class AmountEdit;
 }
 
@@ -28,8 +31,9 @@ class CashBoxModel;
 // and the balance at the start of the day; listing by date, description,
 // amount and source with optional totals; manual entries; deleting one row,
 // a source's rows or every row, optionally keeping the balance with a
-// balancing row. Registered as WindowRegistry::CashBox while it is open, so
-// that every posting (postCashMovement) refreshes it through kasatazele.
+// balancing row. Registered as WindowRegistry::CashBox while it is open;
+// every committed cash movement (AgendaEvents::cashMoved) refreshes it
+// through kasatazele.
 class CashBoxWindow : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +46,7 @@ public:
     QLabel* balanceLabel() const { return m_tumkasa; }
     QLabel* dayStartLabel() const { return m_gunbasi; }
     QLineEdit* descriptionBox() const { return m_aciklama; }
-    trade::AmountEdit* amountBox() const { return m_yazmiktar; }
+    gui::AmountEdit* amountBox() const { return m_yazmiktar; }
     QRadioButton* inRadio() const { return m_girenRadio; }
     QRadioButton* outRadio() const { return m_cikanRadio; }
     QLineEdit* criterionBox() const { return m_bul; }
@@ -52,8 +56,8 @@ public:
     QDateEdit* firstDateEdit() const { return m_tarihilk; }
     QDateEdit* lastDateEdit() const { return m_tarihson; }
     QDateEdit* entryDateEdit() const { return m_tarih; }
-    trade::AmountEdit* inBox() const { return m_giren; }
-    trade::AmountEdit* outBox() const { return m_cikan; }
+    gui::AmountEdit* inBox() const { return m_giren; }
+    gui::AmountEdit* outBox() const { return m_cikan; }
     QLineEdit* entryDescriptionBox() const { return m_aciklama2; }
     QGroupBox* entryPanel() const { return m_entryPanel; }
     QGroupBox* deletePanel() const { return m_deletePanel; }
@@ -62,8 +66,8 @@ public:
     qint64 currentRowId() const;
 
 public Q_SLOTS:
-    // Balances, the full list in order, the last row selected. Called by
-    // postCashMovement and after every change made here.
+    // Balances, the full list in order, the last row selected. Runs on
+    // every cashMoved: each posting and each change made here.
     void kasatazele();
 
     // Commands.
@@ -106,6 +110,8 @@ private:
     void keepFrameInside();
     // Tab goes through the controls in the order they are seen.
     void arrangeTabOrder(const QList<QWidget*>& order);
+    // Runs one user action; a failure is told by dbFailed and gives false.
+    bool run(const std::function<void()>& action);
     void dbFailed(const QString& what);
     const CashRow* currentRow() const;
     // Asks whether the balance before a bulk deletion is to be kept.
@@ -113,9 +119,9 @@ private:
 
     CashBox m_box;
     CashBoxModel* m_model = nullptr;
-    QTableView* m_list = nullptr;
+    gui::RecordListView* m_list = nullptr;
     QLineEdit* m_aciklama = nullptr;
-    trade::AmountEdit* m_yazmiktar = nullptr;
+    gui::AmountEdit* m_yazmiktar = nullptr;
     QRadioButton* m_girenRadio = nullptr;
     QRadioButton* m_cikanRadio = nullptr;
     QLineEdit* m_bul = nullptr;
@@ -130,8 +136,8 @@ private:
     QPushButton* m_ekleButton = nullptr;
     QGroupBox* m_entryPanel = nullptr;
     QDateEdit* m_tarih = nullptr;
-    trade::AmountEdit* m_giren = nullptr;
-    trade::AmountEdit* m_cikan = nullptr;
+    gui::AmountEdit* m_giren = nullptr;
+    gui::AmountEdit* m_cikan = nullptr;
     QLineEdit* m_aciklama2 = nullptr;
     QPushButton* m_kaydetButton = nullptr;
     QPushButton* m_iptalButton = nullptr;

@@ -6,9 +6,11 @@
 #include "core/Formats.h"
 #include "core/Messenger.h"
 #include "core/SharedRoutines.h"
-#include "core/WindowRegistry.h"
-#include "core/gui/mainwindow/ContextMenus.h"
-#include "trade/gui/AmountEdit.h"
+#include "core/gui/widgets/ContextMenus.h"
+#include "core/gui/widgets/ActionRunner.h"
+#include "core/gui/widgets/AmountEdit.h"
+#include "core/gui/widgets/Fields.h"
+#include "core/gui/widgets/RecordListView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,10 +40,6 @@ const QString kError = QStringLiteral("Hata");
 const QString kConfirm = QStringLiteral("Onayla");
 const QString kDone = QStringLiteral("İşlem tamam");
 const QString kWarn = QStringLiteral("48");
-
-// The analysis windows that follow these ledgers, by their registry names.
-const QString kUnitAnalysis = QStringLiteral("birimanaliz");
-const QString kIncomeExpenseAnalysis = QStringLiteral("gelirgideranaliz");
 
 QDate today()
 {
@@ -97,23 +95,11 @@ void LedgerPage::buildUi()
 {
     const bool income = kind().income;
     auto button = [this](const QString& caption, const char* base, QWidget* parent, const QString& tip) {
-        auto* b = new QPushButton(caption, parent);
-        b->setObjectName(name(base));
-        b->setAccessibleName(QString(caption).remove(QLatin1Char('&')).trimmed());
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        return b;
+        return gui::commandButton(caption, name(base), parent, tip);
     };
 
-    m_list = new QTableView(this);
-    m_list->setObjectName(name("liste"));
-    m_list->setAccessibleName(Word() + QStringLiteral(" kayıtları listesi"));
-    m_list->setModel(m_model);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->verticalHeader()->setVisible(false);
-    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list = new gui::RecordListView(name("liste"), Word() + QStringLiteral(" kayıtları listesi"), this);
+    m_list->setPagedModel(m_model);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setMinimumSize(480, 200);
     m_list->installEventFilter(this);
@@ -124,7 +110,7 @@ void LedgerPage::buildUi()
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { showSortMenu(m_list->viewport()->mapToGlobal(pos)); });
-    m_model->follow(m_list);
+    connect(m_list, &gui::RecordListView::deleteRequested, this, &LedgerPage::sil);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
         if (const LedgerEntry* e = m_model->rowAt(cur.row()))
             showEntry(*e);
@@ -135,11 +121,7 @@ void LedgerPage::buildUi()
     m_dateCaption->setObjectName(name("tarihEtiketi"));
     m_dateCaption->setToolTip(QStringLiteral("Tıklayın: bu tarihin kayıtlarını listele ve günün toplamlarını göster"));
     m_dateCaption->installEventFilter(this);
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(income ? QStringLiteral("tarih2") : QStringLiteral("tarih"));
-    m_date->setDisplayFormat(core::qtDateFormat());
-    m_date->setCalendarPopup(true);
-    m_date->setAccessibleName(Word() + QStringLiteral(" tarihi"));
+    m_date = gui::dateBox(income ? "tarih2" : "tarih", Word() + QStringLiteral(" tarihi"), this);
     m_date->setToolTip(QStringLiteral("Enter: bugün, F2: bu tarihin önceki kaydını bul, F3: bu tarihi listele"));
     m_date->installEventFilter(this);
     m_dateCaption->setBuddy(m_date);
@@ -151,18 +133,18 @@ void LedgerPage::buildUi()
     m_item->setObjectName(income ? QStringLiteral("geliradi") : QStringLiteral("masadi"));
     m_item->setEditable(true);
     m_item->setInsertPolicy(QComboBox::NoInsert);
-    m_item->lineEdit()->setMaxLength(25);
-    m_item->setAccessibleName(Word() + QStringLiteral(" adı"));
-    m_item->setToolTip(Word() + QStringLiteral(" adı. Enter: ekle, F5: ") + word()
-                       + QStringLiteral(" grubu, F2: bul, F3: tam değer listele, F4: kriter listele"));
+    gui::setUpField(m_item, {.accessibleName = Word() + QStringLiteral(" adı"),
+                             .toolTip = Word() + QStringLiteral(" adı. Enter: ekle, F5: ") + word()
+                                 + QStringLiteral(" grubu, F2: bul, F3: tam değer listele, F4: kriter listele"),
+                             .maxLength = 25});
     m_item->installEventFilter(this);
     m_group = new QComboBox(items);
     m_group->setObjectName(income ? QStringLiteral("gelgrup") : QStringLiteral("gidgrup"));
     m_group->setEditable(true);
     m_group->setInsertPolicy(QComboBox::NoInsert);
-    m_group->lineEdit()->setMaxLength(10);
-    m_group->setAccessibleName(Word() + QStringLiteral(" grubu"));
-    m_group->setToolTip(Word() + QStringLiteral(" grubu. Enter: ekle, F2: bul, F3: listele"));
+    gui::setUpField(m_group, {.accessibleName = Word() + QStringLiteral(" grubu"),
+                              .toolTip = Word() + QStringLiteral(" grubu. Enter: ekle, F2: bul, F3: listele"),
+                              .maxLength = 10});
     m_group->installEventFilter(this);
     auto* adEkle = button(QStringLiteral("Ek&le"), "adEkle", items, QStringLiteral("Yeni bir ") + word()
                                                                       + QStringLiteral(" adı tanıtın"));
@@ -191,11 +173,12 @@ void LedgerPage::buildUi()
     m_amountCaption->setObjectName(name("tutarEtiketi"));
     m_amountCaption->setToolTip(QStringLiteral("Tıklayın: bu tutardaki kayıtları listele"));
     m_amountCaption->installEventFilter(this);
-    m_amount = new trade::AmountEdit(this);
-    m_amount->setObjectName(income ? QStringLiteral("gelir") : QStringLiteral("gider"));
-    m_amount->setMaxLength(19);
-    m_amount->setAccessibleName(income ? QStringLiteral("Elde edilen gelir") : QStringLiteral("Yapılan gider"));
-    m_amount->setToolTip(QStringLiteral("TL tutarı. +: 000 ekler, Enter: kaydet, F2: bul, F3: listele"));
+    m_amount = new gui::AmountEdit(this);
+    gui::setUpField(m_amount,
+                    {.name = income ? "gelir" : "gider",
+                     .accessibleName = income ? QStringLiteral("Elde edilen gelir") : QStringLiteral("Yapılan gider"),
+                     .toolTip = QStringLiteral("TL tutarı. +: 000 ekler, Enter: kaydet, F2: bul, F3: listele"),
+                     .maxLength = 19});
     m_amount->installEventFilter(this);
     m_amountCaption->setBuddy(m_amount);
     connect(m_amount, &QLineEdit::textChanged, this, &LedgerPage::updateEquivalents);
@@ -251,10 +234,11 @@ void LedgerPage::buildUi()
         QStringLiteral("Sol tuş: bu açıklamadaki kayıtları, diğer tuşlar: bu açıklamayı içeren kayıtları listele"));
     m_descriptionCaption->installEventFilter(this);
     m_description = new QLineEdit(this);
-    m_description->setObjectName(income ? QStringLiteral("aciklama2") : QStringLiteral("aciklama"));
-    m_description->setMaxLength(255);
-    m_description->setAccessibleName(QStringLiteral("Açıklama"));
-    m_description->setToolTip(QStringLiteral("Açıklama. F2: bul, F3: tam değer listele, F4: kriter listele"));
+    gui::setUpField(m_description,
+                    {.name = income ? "aciklama2" : "aciklama",
+                     .accessibleName = QStringLiteral("Açıklama"),
+                     .toolTip = QStringLiteral("Açıklama. F2: bul, F3: tam değer listele, F4: kriter listele"),
+                     .maxLength = 255});
     m_description->installEventFilter(this);
     m_descriptionCaption->setBuddy(m_description);
 
@@ -347,7 +331,7 @@ void LedgerPage::rateEdited(int i, const QString& text)
 {
     const double held[3] = {m_held.has, m_held.usd, m_held.dm};
     // "1.2345" is "12.345" on its way: the group marks move as digits come.
-    if (text.trimmed().isEmpty() || (trade::AmountEdit::isTypedAmount(text) && trade::AmountEdit::regroup(m_rate[i])))
+    if (text.trimmed().isEmpty() || (gui::AmountEdit::isTypedAmount(text) && gui::AmountEdit::regroup(m_rate[i])))
         return;
     QApplication::beep();
     m_rate[i]->setText(rateText(held[i]));
@@ -414,14 +398,12 @@ void LedgerPage::refillItems()
     const QString item = m_item->currentText();
     const QString group = m_group->currentText();
     m_filling = true;
-    try {
+    run([&] {
         m_item->clear();
         m_item->addItems(m_ledger.items());
         m_group->clear();
         m_group->addItems(m_ledger.groups());
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-    }
+    });
     m_item->setEditText(item);
     m_group->setEditText(group);
     m_filling = false;
@@ -466,9 +448,7 @@ void LedgerPage::selectRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    const QModelIndex i = m_model->index(row, 0);
-    m_list->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_list->scrollTo(i);
+    m_list->selectRecord(row);
     showEntry(*m_model->rowAt(row));
 }
 
@@ -488,12 +468,10 @@ void LedgerPage::selectEntry(qint64 rowid)
 
 void LedgerPage::relist()
 {
-    try {
-        m_model->show(LedgerFilter::all());
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+    if (!run([&] {
+            m_model->show(LedgerFilter::all());
+        }))
         return;
-    }
     selectLast();
 }
 
@@ -507,12 +485,10 @@ void LedgerPage::sirala(int index)
 {
     if (index < 0 || index > 3)
         return;
-    try {
-        m_model->show(LedgerFilter::all(), LedgerSort(index));
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+    if (!run([&] {
+            m_model->show(LedgerFilter::all(), LedgerSort(index));
+        }))
         return;
-    }
     selectLast();
 }
 
@@ -609,12 +585,10 @@ void LedgerPage::tarihListele()
 void LedgerPage::gunbul(const QDate& d)
 {
     DayTotals t;
-    try {
-        t = m_ledger.dayTotals(d);
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+    if (!run([&] {
+            t = m_ledger.dayTotals(d);
+        }))
         return;
-    }
     const QString date = core::formatDate(d);
     const QString text = date + QStringLiteral(" günü toplam ") + kind().words + QStringLiteral(" :") + kCr + kCr
         + QStringLiteral("TL : ") + core::formatMoney(t.tl) + kCr + kCr + QStringLiteral("Altın : ")
@@ -648,12 +622,10 @@ bool LedgerPage::check(bool isNew)
     const QString addHint = QStringLiteral("Programa yeni ") + word()
         + QStringLiteral(" adı tanıtmak için ' Ekle ' komutunu kullanabilirsiniz...");
     LedgerProblem p;
-    try {
-        p = m_ledger.check(input());
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+    if (!run([&] {
+            p = m_ledger.check(input());
+        }))
         return false;
-    }
     if (p == LedgerProblem::NoItem) {
         PelkYardimci(QStringLiteral("Surprised"),
                      QStringLiteral("İşlem yapacağınız ") + word() + QStringLiteral(" adını girmediniz...") + kCr + addHint,
@@ -689,19 +661,9 @@ bool LedgerPage::check(bool isNew)
     return true;
 }
 
-void LedgerPage::notifyAnalyses()
+bool LedgerPage::run(const std::function<void()>& action)
 {
-    auto& reg = core::WindowRegistry::instance();
-    reg.call(kIncomeExpenseAnalysis, "giddegistir");
-    if (!kind().income)
-        reg.call(kUnitAnalysis, "giddegistir");
-}
-
-void LedgerPage::notifyItems()
-{
-    core::WindowRegistry::instance().call(kUnitAnalysis, kind().income ? "geldegistir" : "giddegistir");
-    // The reports window keeps its item and group lists itself; it arrives
-    // with its own refreshes.
+    return gui::ActionRunner([this](const db::DbError& e) { dbFailed(e.numbered()); }).run(action);
 }
 
 void LedgerPage::dbFailed(const QString& what)
@@ -718,13 +680,10 @@ void LedgerPage::kaydet()
 {
     if (!check(true))
         return;
-    try {
-        m_ledger.save(input());
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+    if (!run([&] {
+            m_ledger.save(input());
+        }))
         return;
-    }
-    notifyAnalyses();
     relist();
     m_amount->clear();
     if (!kind().income)
@@ -757,13 +716,10 @@ void LedgerPage::duzelt()
         dbFailed(e.numbered());
         return;
     }
-    notifyAnalyses();
-    try {
-        m_model->reload();
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+    if (!run([&] {
+            m_model->reload();
+        }))
         return;
-    }
     selectEntry(id);
     QApplication::beep();
 }
@@ -787,26 +743,21 @@ void LedgerPage::sil()
         + QStringLiteral("Bu ") + word() + QStringLiteral(" kaydını TAMAMEN silmek istediğinize emin misiniz ?...");
     if (core::askToDestroy(text, QStringLiteral("Kayıt silmeyi onayla")) != core::Answer::Yes)
         return;
-    try {
-        m_ledger.remove(e.rowid);
-        m_model->show(LedgerFilter::all());
-    } catch (const db::DbError& err) {
-        dbFailed(err.numbered());
+    if (!run([&] {
+            m_ledger.remove(e.rowid);
+            m_model->show(LedgerFilter::all());
+        }))
         return;
-    }
     selectLast();
     if (!income) {
         // The first remaining entry of the deleted one's date, when there is one.
-        try {
+        run([&] {
             const QList<LedgerEntry> same = m_ledger.rows(LedgerFilter::onDate(e.tarih));
             if (!same.isEmpty())
                 selectEntry(same.first().rowid);
-        } catch (const db::DbError& err) {
-            dbFailed(err.numbered());
-        }
+        });
     }
     resetBoxes(false);
-    notifyAnalyses();
 }
 
 void LedgerPage::yeni()
@@ -868,7 +819,6 @@ void LedgerPage::adEkle()
         return;
     }
     refillItems();
-    notifyItems();
     m_filling = true;
     m_item->setEditText(n);
     m_group->setEditText(g);
@@ -986,8 +936,6 @@ void LedgerPage::adDuzelt()
     m_item->setEditText(newName);
     m_group->setEditText(group);
     m_filling = false;
-    notifyItems();
-    notifyAnalyses();
     PelkYardimci(QStringLiteral("Congratulate"), done, QStringLiteral("64"), kDone);
 }
 
@@ -1040,8 +988,6 @@ void LedgerPage::adSil()
     clearItem();
     refillItems();
     relist();
-    notifyItems();
-    notifyAnalyses();
     PelkYardimci(QStringLiteral("Congratulate"),
                  n + QStringLiteral(" adlı ") + word() + QStringLiteral(" adı ve bu ") + word()
                      + QStringLiteral(" adının kullanıldığı tüm kayıtlar tamamen silindi..."),
@@ -1092,10 +1038,6 @@ bool LedgerPage::eventFilter(QObject* o, QEvent* e)
     auto* k = static_cast<QKeyEvent*>(e);
     const int key = k->key();
     const bool f2to4 = key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4;
-    if (o == m_list && key == Qt::Key_Delete) {
-        sil();
-        return true;
-    }
     if (o == m_list && key == Qt::Key_F10 && (k->modifiers() & Qt::ShiftModifier)) {
         // Shift+F10 as the menu key: the pop-up at the current row.
         const QRect cell = m_list->visualRect(m_list->currentIndex());

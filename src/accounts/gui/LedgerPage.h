@@ -1,9 +1,12 @@
 #pragma once
 
 #include "accounts/Ledger.h"
+#include "core/gui/widgets/RecordListView.h"
 
 #include <QDate>
 #include <QWidget>
+
+#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -12,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace ajanda::trade {
+namespace ajanda::gui {
 class AmountEdit;
 }
 
@@ -39,7 +42,7 @@ public:
     QComboBox* itemBox() const { return m_item; }
     QComboBox* groupBox() const { return m_group; }
     QDateEdit* dateEdit() const { return m_date; }
-    trade::AmountEdit* amountBox() const { return m_amount; }
+    gui::AmountEdit* amountBox() const { return m_amount; }
     QLineEdit* descriptionBox() const { return m_description; }
     QLineEdit* rateBox(int i) const { return m_rate[i]; }       // 0 gold, 1 dollar, 2 mark
     QLabel* equivalentLabel(int i) const { return m_equiv[i]; } // 0 gold, 1 dollar, 2 mark
@@ -108,19 +111,19 @@ private:
     void search(int key, const QString& field, const QString& value, bool number);
     void listAmount();
     void listDescription(bool exact);
-    void notifyAnalyses();
-    void notifyItems();
+    // Runs one user action; a failure is told by dbFailed and gives false.
+    bool run(const std::function<void()>& action);
     void dbFailed(const QString& what);
     void rateEdited(int i, const QString& text);
     double rateValue(int i) const;
 
     Ledger m_ledger;
     LedgerModel* m_model = nullptr;
-    QTableView* m_list = nullptr;
+    gui::RecordListView* m_list = nullptr;
     QComboBox* m_item = nullptr;
     QComboBox* m_group = nullptr;
     QDateEdit* m_date = nullptr;
-    trade::AmountEdit* m_amount = nullptr;
+    gui::AmountEdit* m_amount = nullptr;
     QLineEdit* m_description = nullptr;
     QLineEdit* m_rate[3] = {};
     QLabel* m_equiv[3] = {};

@@ -1,5 +1,6 @@
 #include "trade/gui/RatesWindow.h"
 
+#include "core/AgendaEvents.h"
 #include "core/AppState.h"
 #include "core/Authority.h"
 #include "core/Clock.h"
@@ -10,8 +11,11 @@
 #include "core/SharedRoutines.h"
 #include "core/WindowRegistry.h"
 #include "core/gui/Effects.h"
-#include "trade/gui/AmountEdit.h"
-#include "trade/gui/LabelTitleDialog.h"
+#include "core/gui/widgets/ActionRunner.h"
+#include "core/gui/widgets/AmountEdit.h"
+#include "core/gui/widgets/Fields.h"
+#include "core/gui/widgets/LabelTitleDialog.h"
+#include "core/gui/widgets/RecordListView.h"
 #include "trade/gui/RatesModel.h"
 
 #include <QApplication>
@@ -39,6 +43,8 @@ namespace ajanda::trade {
 
 using core::PelkYardimci;
 using core::YardimciStop;
+using gui::AmountEdit;
+using gui::LabelTitleDialog;
 
 namespace {
 
@@ -82,7 +88,7 @@ QDate firstOfYear()
 
 bool defaultPrinterSetup(QPrinter& printer)
 {
-    if (core::Settings().get(QStringLiteral("printer"), QStringLiteral("printer")) != QLatin1String("1"))
+    if (!core::Settings().isOn(core::keys::ChoosePrinter))
         return true;
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
@@ -92,16 +98,6 @@ RatesWindow::PrinterSetup& printerSetup()
 {
     static RatesWindow::PrinterSetup s = defaultPrinterSetup;
     return s;
-}
-
-QPushButton* commandButton(const QString& text, const char* name, const QString& tip, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -145,13 +141,8 @@ RatesWindow::~RatesWindow() = default;
 
 void RatesWindow::buildUi()
 {
-    auto* dateLabel = new QLabel(QStringLiteral("&Tarih :"), this);
-    m_tarih = new QDateEdit(this);
-    m_tarih->setObjectName(QStringLiteral("tarih"));
-    m_tarih->setDisplayFormat(core::qtDateFormat());
-    m_tarih->setCalendarPopup(true);
-    m_tarih->setAccessibleName(QStringLiteral("Tarih"));
-    dateLabel->setBuddy(m_tarih);
+    m_tarih = gui::dateBox("tarih", QStringLiteral("Tarih"), this);
+    auto* dateLabel = gui::labelledField(QStringLiteral("&Tarih :"), m_tarih, {});
 
     m_saat = new QTimeEdit(this);
     m_saat->setObjectName(QStringLiteral("saat"));
@@ -167,14 +158,15 @@ void RatesWindow::buildUi()
     boxes->addLayout(when, 0, 1, 1, 3);
     for (int i = 0; i < kRateCount; ++i) {
         auto* box = new AmountEdit(this);
-        box->setObjectName(QString::fromLatin1(kBoxNames[i]));
         box->setGrouped(isMoneyRate(i));
         box->setAlignment(Qt::AlignRight);
-        box->setMaxLength(24);
         connect(box, &QLineEdit::returnPressed, this, &RatesWindow::kaydet);
         m_boxes[size_t(i)] = box;
         const QString text = QString::fromUtf8(kBoxLabels[i]);
-        box->setAccessibleName(accessibleFrom(text));
+        const gui::FieldSetup setup{.name = kBoxNames[i],
+                                    .accessibleName = accessibleFrom(text),
+                                    .toolTip = i == ONS ? QStringLiteral("1 ons altın ($)") : QString(),
+                                    .maxLength = 24};
         QWidget* label;
         if (i == DIGERKUR) {
             // The user names this rate; a click on its title renames it.
@@ -186,37 +178,35 @@ void RatesWindow::buildUi()
             m_userLabel->setToolTip(QStringLiteral("Etiketi değiştirmek için tıklayın"));
             m_userLabel->setMinimumWidth(60);
             connect(m_userLabel, &QPushButton::clicked, this, &RatesWindow::etiketDegistir);
+            gui::setUpField(box, setup);
             label = m_userLabel;
         } else {
-            auto* l = new QLabel(text, this);
-            l->setBuddy(box);
-            label = l;
+            label = gui::labelledField(text, box, setup);
         }
-        if (i == ONS)
-            box->setToolTip(QStringLiteral("1 ons altın ($)"));
         const int row = 1 + i % 10;
         const int col = (i / 10) * 2;
         boxes->addWidget(label, row, col);
         boxes->addWidget(box, row, col + 1);
     }
 
-    auto* save = commandButton(QStringLiteral("&Kaydet"), "kaydet", {}, this);
-    auto* correct = commandButton(QStringLiteral("&Düzelt"), "duzelt",
-                                  QStringLiteral("Kayıtta yapılan değişiklikleri dosyaya kaydeder"), this);
-    auto* erase = commandButton(QStringLiteral("&Sil"), "sil", {}, this);
-    auto* fresh = commandButton(QStringLiteral("&Yeni"), "yeni", {}, this);
-    auto* last = commandButton(QStringLiteral("S&on kayıt"), "sonkayit", {}, this);
-    auto* cross = commandButton(QStringLiteral("P&ariteler"), "pariteler",
-                                QStringLiteral("Seçili kayıtta parite hesaplaması yapar"), this);
-    auto* findDay = commandButton(QStringLiteral("< &Gün bul"), "gunbul", {}, this);
-    auto* percent = commandButton(QStringLiteral("< % &bul"), "yuzdebul",
-                                  QStringLiteral("Girilen tarihten itibaren % değişimi bul"), this);
-    auto* print = commandButton(QStringLiteral("Ya&zdır"), "yazdir", QStringLiteral("Aktif olan fiyatları yazdırır"), this);
+    auto* save = gui::commandButton(QStringLiteral("&Kaydet"), "kaydet", this);
+    auto* correct = gui::commandButton(QStringLiteral("&Düzelt"), "duzelt", this,
+                                       QStringLiteral("Kayıtta yapılan değişiklikleri dosyaya kaydeder"));
+    auto* erase = gui::commandButton(QStringLiteral("&Sil"), "sil", this);
+    auto* fresh = gui::commandButton(QStringLiteral("&Yeni"), "yeni", this);
+    auto* last = gui::commandButton(QStringLiteral("S&on kayıt"), "sonkayit", this);
+    auto* cross = gui::commandButton(QStringLiteral("P&ariteler"), "pariteler", this,
+                                     QStringLiteral("Seçili kayıtta parite hesaplaması yapar"));
+    auto* findDay = gui::commandButton(QStringLiteral("< &Gün bul"), "gunbul", this);
+    auto* percent = gui::commandButton(QStringLiteral("< % &bul"), "yuzdebul", this,
+                                       QStringLiteral("Girilen tarihten itibaren % değişimi bul"));
+    auto* print = gui::commandButton(QStringLiteral("Ya&zdır"), "yazdir", this,
+                                     QStringLiteral("Aktif olan fiyatları yazdırır"));
     print->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
-    auto* download = commandButton(QStringLiteral("İ&ndir"), "indir",
-                                   QStringLiteral("Zeltrano web sitesinden son kurları indir"), this);
+    auto* download = gui::commandButton(QStringLiteral("İ&ndir"), "indir", this,
+                                        QStringLiteral("Zeltrano web sitesinden son kurları indir"));
     download->setIcon(QIcon::fromTheme(QStringLiteral("download"), QIcon::fromTheme(QStringLiteral("go-down"))));
-    auto* close = commandButton(QStringLiteral("Ka&pat"), "kapat", {}, this);
+    auto* close = gui::commandButton(QStringLiteral("Ka&pat"), "kapat", this);
 
     connect(save, &QPushButton::clicked, this, &RatesWindow::kaydet);
     connect(correct, &QPushButton::clicked, this, &RatesWindow::duzelt);
@@ -234,11 +224,7 @@ void RatesWindow::buildUi()
     });
 
     auto* startLabel = new QLabel(QStringLiteral("Baş&langıç :"), this);
-    m_tarih2 = new QDateEdit(this);
-    m_tarih2->setObjectName(QStringLiteral("tarih2"));
-    m_tarih2->setDisplayFormat(core::qtDateFormat());
-    m_tarih2->setCalendarPopup(true);
-    m_tarih2->setAccessibleName(QStringLiteral("Başlangıç tarihi"));
+    m_tarih2 = gui::dateBox("tarih2", QStringLiteral("Başlangıç tarihi"), this);
     startLabel->setBuddy(m_tarih2);
 
     auto* commands = new QVBoxLayout;
@@ -256,21 +242,14 @@ void RatesWindow::buildUi()
     commands->addStretch();
     commands->addWidget(close);
 
-    m_list = new QTableView(this);
-    m_list->setObjectName(QStringLiteral("liste"));
-    m_list->setAccessibleName(QStringLiteral("Kur kayıtları"));
+    m_list = new gui::RecordListView(QStringLiteral("liste"), QStringLiteral("Kur kayıtları"), this);
     m_list->setModel(m_model);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_list->horizontalHeader()->setDefaultSectionSize(80);
     m_list->setColumnWidth(0, 86);
     m_list->setAlternatingRowColors(true);
-    m_list->installEventFilter(this);
+    connect(m_list, &gui::RecordListView::deleteRequested, this, &RatesWindow::kayitSil);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) {
                 if (!m_moving && cur.isValid())
@@ -348,9 +327,7 @@ void RatesWindow::selectListRow(int row)
     if (row < 0 || row >= m_model->rowCount())
         return;
     m_moving = true;
-    const QModelIndex idx = m_model->index(row, 0);
-    m_list->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_list->scrollTo(idx);
+    m_list->selectRecord(row);
     m_moving = false;
 }
 
@@ -418,7 +395,7 @@ void RatesWindow::etiketDegistir()
 
 void RatesWindow::tazele()
 {
-    core::WindowRegistry::instance().broadcast("kurdegistir");
+    core::events().notifyAfterCommit(core::app().jetDatabase, &core::AgendaEvents::ratesChanged);
 }
 
 // ---------------------------------------------------------------- commands
@@ -455,13 +432,12 @@ void RatesWindow::dbFailed(const db::DbError& e)
 
 bool RatesWindow::relist()
 {
-    try {
-        m_model->reload();
-        return true;
-    } catch (const db::DbError& e) {
-        dbFailed(e);
-        return false;
-    }
+    return run([this] { m_model->reload(); });
+}
+
+bool RatesWindow::run(const std::function<void()>& action)
+{
+    return gui::ActionRunner([this](const db::DbError& e) { dbFailed(e); }).run(action);
 }
 
 void RatesWindow::kaydet()
@@ -478,12 +454,10 @@ void RatesWindow::kaydet()
         return;
     }
     SaveResult r;
-    try {
-        r = m_model->book().add(date, parsed.values);
-    } catch (const db::DbError& e) {
-        dbFailed(e);
+    if (!run([&] {
+            r = m_model->book().add(date, parsed.values);
+        }))
         return;
-    }
     if (refuseEntry(r, false))
         return;
     if (relist())
@@ -505,23 +479,19 @@ void RatesWindow::duzelt()
         return;
     }
     SaveResult r;
-    try {
-        r = m_model->book().correct(m_shownRowId, m_tarih->date(), boxTexts());
-    } catch (const db::DbError& e) {
-        dbFailed(e);
+    if (!run([&] {
+            r = m_model->book().correct(m_shownRowId, m_tarih->date(), boxTexts());
+        }))
         return;
-    }
     if (refuseEntry(r, true))
         return;
     const qint64 id = m_shownRowId;
     if (relist()) {
         selectRowId(id);
-        try {
+        run([&] {
             if (std::optional<RateRow> row = m_model->book().row(id))
                 kurbul(*row);
-        } catch (const db::DbError& e) {
-            dbFailed(e);
-        }
+        });
     }
     tazele();
     m_newRecord = false;
@@ -546,12 +516,10 @@ void RatesWindow::kayitSil()
     if (core::askQuestion(QStringLiteral("Bu kayıtları TAMAMEN silmek istediğinize emin misiniz ?.."),
                           QStringLiteral("Onayla")) != core::Answer::Yes)
         return;
-    try {
-        m_model->book().remove(target->rowid);
-    } catch (const db::DbError& e) {
-        dbFailed(e);
+    if (!run([&] {
+            m_model->book().remove(target->rowid);
+        }))
         return;
-    }
     relist();
     tazele();
     m_tarih->setDate(core::Clock::today());
@@ -599,12 +567,10 @@ void RatesWindow::gunBul()
 {
     YardimciStop();
     std::optional<RateRow> found;
-    try {
-        found = m_model->book().firstOfDate(m_tarih2->date());
-    } catch (const db::DbError& e) {
-        dbFailed(e);
+    if (!run([&] {
+            found = m_model->book().firstOfDate(m_tarih2->date());
+        }))
         return;
-    }
     if (!found) {
         core::showNoRecordMessage();
         m_tarih2->setFocus();
@@ -635,12 +601,10 @@ void RatesWindow::yuzdeBul()
     YardimciStop();
     const QDate start = m_tarih2->date();
     PercentChange pc;
-    try {
-        pc = percentSince(m_model->book(), start);
-    } catch (const db::DbError& e) {
-        dbFailed(e);
+    if (!run([&] {
+            pc = percentSince(m_model->book(), start);
+        }))
         return;
-    }
     if (!pc.found) {
         core::showNoRecordMessage();
         m_tarih2->setFocus();
@@ -806,10 +770,6 @@ bool RatesWindow::eventFilter(QObject* o, QEvent* e)
         }
         if (o == m_saat || o->parent() == m_saat)
             m_newRecord = false; // the user sets the time: the clock stops following
-        if (o == m_list && k->key() == Qt::Key_Delete) {
-            kayitSil();
-            return true;
-        }
     } else if (e->type() == QEvent::MouseButtonPress && (o == m_saat || o->parent() == m_saat)) {
         m_newRecord = false; // a click stops the clock following
     }

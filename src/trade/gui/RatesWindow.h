@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/WindowRegistry.h"
+#include "core/gui/widgets/RecordListView.h"
 
 #include "trade/Rates.h"
 
@@ -17,10 +18,13 @@ class QTableView;
 class QTimeEdit;
 class QTimer;
 
-namespace ajanda::trade {
-
+namespace ajanda::gui {
 class AmountEdit;
 class LabelTitleDialog;
+}
+
+namespace ajanda::trade {
+
 class RatesModel;
 
 // "Kurlar": the exchange rates typed in by hand, one row per date, with the
@@ -45,14 +49,14 @@ public:
     static QString downloadAddress(bool* fromFile = nullptr);
 
     // Boxes and lists, for the main window and the tests.
-    AmountEdit* rateBox(int index) const { return m_boxes[size_t(index)]; }
+    gui::AmountEdit* rateBox(int index) const { return m_boxes[size_t(index)]; }
     QTableView* list() const { return m_list; }
     RatesModel* model() const { return m_model; }
     QDateEdit* dateEdit() const { return m_tarih; }
     QDateEdit* startDateEdit() const { return m_tarih2; }
     QTimeEdit* timeEdit() const { return m_saat; }
     QPushButton* userRateLabel() const { return m_userLabel; }
-    LabelTitleDialog* labelDialog() const { return m_labelDialog; }
+    gui::LabelTitleDialog* labelDialog() const { return m_labelDialog; }
     bool newRecordMode() const { return m_newRecord; }
     // The stored row the boxes show; 0 while they hold a new entry.
     qint64 shownRowId() const { return m_shownRowId; }
@@ -74,7 +78,7 @@ public Q_SLOTS:
     // Named procedures.
     void sil();          // empties the boxes and starts a new entry (deletes nothing)
     void etikettazele(); // reloads the user-defined rate's title
-    void tazele();       // tells every open rate user to read its rates again
+    void tazele();       // tells the rate users to read their rates again (ratesChanged)
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -94,17 +98,19 @@ private:
     // Reads the list again; false (the message shown) when it cannot be read.
     bool relist();
     void dbFailed(const db::DbError& e);
+    // Runs one user action; a failure is told by dbFailed and gives false.
+    bool run(const std::function<void()>& action);
     void printRates(QPrinter& printer);
     void tickClock();
 
     RatesModel* m_model = nullptr;
-    QTableView* m_list = nullptr;
+    gui::RecordListView* m_list = nullptr;
     QDateEdit* m_tarih = nullptr;
     QDateEdit* m_tarih2 = nullptr;
     QTimeEdit* m_saat = nullptr;
-    std::array<AmountEdit*, kRateCount> m_boxes{};
+    std::array<gui::AmountEdit*, kRateCount> m_boxes{};
     QPushButton* m_userLabel = nullptr;
-    LabelTitleDialog* m_labelDialog = nullptr;
+    gui::LabelTitleDialog* m_labelDialog = nullptr;
     QTimer* m_clock = nullptr;
 
     bool m_newRecord = false;
