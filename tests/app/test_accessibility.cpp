@@ -7,7 +7,7 @@
 #include "core/Messenger.h"
 #include "core/WindowRegistry.h"
 #include "core/schema/AgendaSchema.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 #include "trade/gui/RatesWindow.h"
 
 #include <QAbstractButton>
@@ -49,21 +49,12 @@ class TestAccessibility : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<testkit::TestHome>();
-        core::resetAppState();
-        const QString path = m_home->appDir() + QStringLiteral("ajanda.mdb");
-        schema::createAgenda(path);
-        core::app().databasePath = path;
-        core::app().jetDatabase = db::Database::open(path);
-        core::setMessenger(std::make_unique<core::RecordingMessenger>());
+        m_fx.emplace();
     }
 
     void cleanup()
     {
-        core::WindowRegistry::instance().clear();
-        core::app().jetDatabase.close();
-        core::setMessenger(nullptr);
-        m_home.reset();
+        m_fx.reset();
     }
 
     void everyInputHasANameAndEveryButtonAKey_data()
@@ -125,7 +116,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<testkit::TestHome> m_home;
+    std::optional<testkit::AgendaFixture> m_fx;
 };
 
 QTEST_MAIN(TestAccessibility)

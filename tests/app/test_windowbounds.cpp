@@ -12,7 +12,7 @@
 #include "core/gui/WindowOpeners.h"
 #include "core/gui/mainwindow/MainWindow.h"
 #include "core/schema/AgendaSchema.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -64,21 +64,15 @@ QString describe(const QWidget* w)
 class TestWindowBounds : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testkit::TestHome> m_home;
+    std::optional<testkit::AgendaFixture> m_fx;
     core::RecordingMessenger* m_rec = nullptr;
     std::unique_ptr<gui::MainWindow> m_window;
 
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<testkit::TestHome>();
-        core::resetAppState();
-        const QString path = m_home->appDir() + QStringLiteral("ajanda.mdb");
-        schema::createAgenda(path);
-        core::app().databasePath = path;
-        core::app().jetDatabase = db::Database::open(path);
-        m_rec = new core::RecordingMessenger;
-        core::setMessenger(std::unique_ptr<core::Messenger>(m_rec));
+        m_fx.emplace();
+        m_rec = &m_fx->messages();
         core::Settings().setValue("authority", "cashcheck", "1"); // no one-time question before the panel
         m_window = std::make_unique<gui::MainWindow>();
         app::configureMainWindow(m_window.get());
@@ -92,10 +86,8 @@ private Q_SLOTS:
     {
         gui::closeAllWindows();
         m_window.reset();
-        WindowRegistry::instance().clear();
-        core::app().jetDatabase.close();
-        core::setMessenger(nullptr);
-        m_home.reset();
+        m_rec = nullptr;
+        m_fx.reset();
     }
 
     void everyEnabledControlIsInside_data()

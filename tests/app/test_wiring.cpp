@@ -9,7 +9,7 @@
 #include "core/gui/WindowOpeners.h"
 #include "core/gui/mainwindow/MainWindow.h"
 #include "core/schema/AgendaSchema.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 #include "trade/gui/RatesWindow.h"
 
 #include "core/gui/AboutWindow.h"
@@ -57,14 +57,9 @@ class TestWiring : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<testkit::TestHome>();
-        core::resetAppState();
-        const QString path = m_home->appDir() + QStringLiteral("ajanda.mdb");
-        schema::createAgenda(path);
-        core::app().databasePath = path;
-        core::app().jetDatabase = db::Database::open(path);
-        m_rec = new core::RecordingMessenger;
-        core::setMessenger(std::unique_ptr<core::Messenger>(m_rec));
+        m_fx.emplace();
+        m_home = &m_fx->home();
+        m_rec = &m_fx->messages();
         m_window = std::make_unique<gui::MainWindow>();
         app::configureMainWindow(m_window.get());
         m_window->show();
@@ -78,10 +73,9 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gui::closeAllWindows();
         m_window.reset();
-        WindowRegistry::instance().clear();
-        core::app().jetDatabase.close();
-        core::setMessenger(nullptr);
-        m_home.reset();
+        m_rec = nullptr;
+        m_home = nullptr;
+        m_fx.reset();
     }
 
     void windowsOpenFromTheirCommands_data()
@@ -353,7 +347,8 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<testkit::TestHome> m_home;
+    std::optional<testkit::AgendaFixture> m_fx;
+    testkit::TestHome* m_home = nullptr;
     core::RecordingMessenger* m_rec = nullptr;
     std::unique_ptr<gui::MainWindow> m_window;
 };
