@@ -19,7 +19,7 @@
 #include "core/gui/Sounds.h"
 #include "core/gui/WindowOpeners.h"
 #include "core/gui/mainwindow/MainWindow.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,32 +100,29 @@ void enter(MaskedLineEdit* box, const QString& text, QPushButton* button = nullp
 class TestStartupWindows : public QObject {
     Q_OBJECT
 
-    std::optional<testkit::TestHome> home;
+    std::optional<testkit::AgendaFixture> fx;
+    testkit::TestHome* home = nullptr;
     RecordingMessenger* rec = nullptr;
     QList<QPair<QString, bool>> played;
 
 private Q_SLOTS:
     void init()
     {
-        home.emplace();
-        resetAppState();
-        auto r = std::make_unique<RecordingMessenger>();
-        rec = r.get();
-        setMessenger(std::move(r));
+        fx.emplace(testkit::AgendaFixture::Options{.agenda = false});
+        home = &fx->home();
+        rec = &fx->messages();
         played.clear();
         setSoundSink([this](const QString& path, bool wait) { played << qMakePair(QFileInfo(path).fileName(), wait); });
-        WindowRegistry::instance().clear();
         g_closed.clear();
         AuthorityDialog::install();
     }
     void cleanup()
     {
         setSoundSink({});
-        setAuthorityPrompt({});
         setDialogs(nullptr);
-        WindowRegistry::instance().clear();
-        resetAppState();
-        home.reset();
+        rec = nullptr;
+        home = nullptr;
+        fx.reset(); // also takes the authority dialog out
     }
 
     void openingPasswordDialog()
