@@ -5,7 +5,7 @@
 #include "core/gui/assistant/AssistantCharacter.h"
 #include "core/gui/assistant/AssistantMessenger.h"
 #include "core/WindowRegistry.h"
-#include "core/gui/mainwindow/ContextMenus.h"
+#include "core/gui/widgets/ContextMenus.h"
 #include "core/gui/mainwindow/MainWindow.h"
 #include "support/TestKit.h"
 

@@ -1,6 +1,6 @@
 // The amount box's key rules, typed through real key events.
 
-#include "trade/gui/AmountEdit.h"
+#include "core/gui/widgets/AmountEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using ajanda::trade::AmountEdit;
+using ajanda::gui::AmountEdit;
 
 class TestAmountEdit : public QObject {
     Q_OBJECT

@@ -7,10 +7,10 @@
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "core/schema/AgendaSchema.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 #include "trade/Rates.h"
-#include "trade/gui/AmountEdit.h"
-#include "trade/gui/LabelTitleDialog.h"
+#include "core/gui/widgets/AmountEdit.h"
+#include "core/gui/widgets/LabelTitleDialog.h"
 #include "trade/gui/RatesModel.h"
 #include "trade/gui/RatesWindow.h"
 
@@ -26,6 +26,8 @@ using namespace ajanda;
 using namespace ajanda::trade;
 using core::Answer;
 using core::RecordingMessenger;
+using gui::AmountEdit;
+using gui::LabelTitleDialog;
 
 // Stands in for a rate-using window and for the browser.
 class Listener : public QObject {
@@ -41,8 +43,8 @@ public Q_SLOTS:
 class TestRatesWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testkit::TestHome> home;
-    std::optional<testkit::ScopedEnv> share;
+    std::optional<testkit::AgendaFixture> fx;
+    testkit::TestHome* home = nullptr;
     RecordingMessenger* rec = nullptr;
     Listener listener;
     QPointer<RatesWindow> w;
@@ -77,16 +79,10 @@ class TestRatesWindow : public QObject {
 private Q_SLOTS:
     void init()
     {
-        home = std::make_unique<testkit::TestHome>();
-        share.emplace("AJANDA_SHARE_DIR", home->path(QStringLiteral("share/"))); // no shipped files
-        core::resetAppState();
-        core::Clock::setFixed(QDateTime(today, QTime(10, 30)));
-        const QString path = home->appDir() + QStringLiteral("ajanda.mdb");
-        schema::createAgenda(path);
-        core::app().jetDatabase = db::Database::open(path);
-        auto r = std::make_unique<RecordingMessenger>();
-        rec = r.get();
-        core::setMessenger(std::move(r));
+        fx.emplace(testkit::AgendaFixture::Options{.now = QDateTime(today, QTime(10, 30)),
+                                                   .noShippedFiles = true});
+        home = &fx->home();
+        rec = &fx->messages();
         core::WindowRegistry::instance().opened(QString::fromLatin1(core::WindowRegistry::Stocks), &listener);
         listener.kurdegistirCalls = 0;
         listener.opened.clear();
@@ -98,13 +94,9 @@ private Q_SLOTS:
         delete w;
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        core::WindowRegistry::instance().clear();
-        core::setMessenger(nullptr);
-        core::app().jetDatabase.close();
-        core::resetAppState();
-        core::Clock::reset();
-        share.reset();
-        home.reset();
+        rec = nullptr;
+        home = nullptr;
+        fx.reset();
     }
 
     void opensEmptyAndSaves()

@@ -6,10 +6,9 @@
 #include "core/gui/Effects.h"
 #include "core/gui/MaskedLineEdit.h"
 #include "core/gui/WindowOpeners.h"
+#include "core/gui/widgets/PasswordPrompt.h"
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -38,26 +37,21 @@ AuthorityDialog::AuthorityDialog(QWidget* owner) : QDialog(nullptr), m_owner(own
                             this);
     note->setWordWrap(true);
     note->setMaximumWidth(360);
-    m_box = new MaskedLineEdit(QLatin1Char('*'), this);
-    m_box->setMaxLength(10);
-    m_ok = new QPushButton(QStringLiteral("Tamam"), this);
-    m_cancel = new QPushButton(QStringLiteral("İptal"), this);
-    m_ok->setDefault(true); // Enter in the box presses it
-    m_cancel->setAutoDefault(false);
+    // A wrong entry beeps.
+    auto* prompt = new PasswordPrompt(QLatin1Char('*'), QStringLiteral("Tamam"), QStringLiteral("İptal"),
+                                      &core::acceptAuthorityEntry, this);
+    m_box = prompt->box();
+    m_ok = prompt->okButton();
+    m_cancel = prompt->cancelButton();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(ask);
     lay->addWidget(note);
-    lay->addWidget(m_box);
-    lay->addLayout(buttons);
+    lay->addWidget(prompt);
     lay->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_ok, &QPushButton::clicked, this, &AuthorityDialog::tryPassword);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(prompt, &PasswordPrompt::accepted, this, &QDialog::accept);
+    connect(prompt, &PasswordPrompt::cancelled, this, &QDialog::reject);
 
     WindowRegistry::instance().opened(QString::fromLatin1(WindowRegistry::Authority), this);
     if (m_owner) {
@@ -96,18 +90,6 @@ void AuthorityDialog::restoreOwner()
 {
     if (m_owner && m_ownerWasEnabled)
         m_owner->setEnabled(true);
-}
-
-void AuthorityDialog::tryPassword()
-{
-    if (core::acceptAuthorityEntry(m_box->text())) {
-        m_box->clear();
-        accept();
-        return;
-    }
-    m_box->clear();
-    QApplication::beep();
-    m_box->setFocus();
 }
 
 void AuthorityDialog::done(int result)

@@ -35,7 +35,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void tryPassword();
     void restoreOwner();
 
     QPointer<QWidget> m_owner;

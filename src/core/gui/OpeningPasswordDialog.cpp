@@ -3,9 +3,9 @@
 #include "core/Messenger.h"
 #include "core/Passwords.h"
 #include "core/gui/MaskedLineEdit.h"
+#include "core/gui/widgets/PasswordPrompt.h"
 
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -26,28 +26,25 @@ OpeningPasswordDialog::OpeningPasswordDialog(QWidget* parent) : QDialog(parent)
     welcome->setFont(f);
     auto* ask = new QLabel(QStringLiteral("Lütfen program şifrenizi girin..."), this);
 
-    m_box = new MaskedLineEdit(QLatin1Char('?'), this);
-    m_box->setMaxLength(10);
+    auto* prompt = new PasswordPrompt(QLatin1Char('?'), QStringLiteral("&Tamam"), QStringLiteral("İ&ptal"),
+                                      &core::acceptOpeningPassword, this);
+    prompt->setWarning([] {
+        core::PelkYardimci({}, QStringLiteral("Girdiğiniz şifre yanlış."), QStringLiteral("48"),
+                           QStringLiteral("Yanlış şifre !!!"));
+    });
+    m_box = prompt->box();
+    m_ok = prompt->okButton();
+    m_cancel = prompt->cancelButton();
     m_box->setToolTip(QStringLiteral("Buraya program şifresini girin"));
 
-    m_ok = new QPushButton(QStringLiteral("&Tamam"), this);
-    m_cancel = new QPushButton(QStringLiteral("İ&ptal"), this);
-    m_ok->setDefault(true); // Enter in the box presses it
-    m_cancel->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(welcome);
     lay->addWidget(ask);
-    lay->addWidget(m_box);
-    lay->addLayout(buttons);
+    lay->addWidget(prompt);
     lay->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_ok, &QPushButton::clicked, this, &OpeningPasswordDialog::tryPassword);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(prompt, &PasswordPrompt::accepted, this, &QDialog::accept);
+    connect(prompt, &PasswordPrompt::cancelled, this, &QDialog::reject);
 
     adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -55,19 +52,6 @@ OpeningPasswordDialog::OpeningPasswordDialog(QWidget* parent) : QDialog(parent)
         r.moveCenter(screen->availableGeometry().center());
         move(r.topLeft());
     }
-    m_box->setFocus();
-}
-
-void OpeningPasswordDialog::tryPassword()
-{
-    if (core::acceptOpeningPassword(m_box->text())) {
-        m_box->clear();
-        accept();
-        return;
-    }
-    core::PelkYardimci({}, QStringLiteral("Girdiğiniz şifre yanlış."), QStringLiteral("48"),
-                       QStringLiteral("Yanlış şifre !!!"));
-    m_box->clear();
     m_box->setFocus();
 }
 

@@ -21,8 +21,6 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
 
 private:
-    void tryPassword();
-
     MaskedLineEdit* m_box;
     QPushButton* m_ok;
     QPushButton* m_cancel;

@@ -3,12 +3,15 @@
 #include "core/Authority.h"
 #include "core/WindowRegistry.h"
 #include "core/gui/Effects.h"
+#include "core/gui/widgets/ActionRunner.h"
 
 #include <QGuiApplication>
 #include <QHash>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 namespace ajanda::gui {
 
@@ -64,20 +67,27 @@ void setBarButtonHook(std::function<void(int)> hook) { barHook() = std::move(hoo
 void setMainFrame(QWidget* f) { frame() = f; }
 QWidget* mainFrame() { return frame().data(); }
 
-QWidget* openWindowGuarded(const QString& flagKey, const QString& windowName, int barButton,
+QWidget* openWindowGuarded(const core::SettingKey* flagKey, const QString& windowName, int barButton,
                            const std::function<void(QWidget*)>& prepare)
 {
     if (!core::authorizeWindow(flagKey, windowName))
         return nullptr;
-    BusyCursor busy;
+    std::optional<BusyCursor> busy(std::in_place);
     WindowRegistry& reg = WindowRegistry::instance();
     auto* w = qobject_cast<QWidget*>(reg.window(windowName));
     if (!w) {
         const auto it = factories().constFind(windowName);
         if (it == factories().constEnd() || !*it)
             return nullptr;
-        w = (*it)();
-        if (!w)
+        // A window that cannot be built (its file locked or damaged while
+        // it reads its first rows) is told in the numbered message; the
+        // main window goes on without it.
+        const WindowFactory& factory = *it;
+        const ActionRunner guarded([&busy](const db::DbError& e) {
+            busy.reset(); // the message is read with the normal pointer
+            showActionError(e);
+        });
+        if (!guarded([&] { w = factory(); }) || !w)
             return nullptr;
         if (!reg.isOpen(windowName))
             reg.opened(windowName, w); // a window that does not register itself
@@ -103,19 +113,19 @@ QWidget* openWindowGuarded(const QString& flagKey, const QString& windowName, in
 
 QWidget* openSettings()
 {
-    return openWindowGuarded(QStringLiteral("password"), QString::fromLatin1(WindowRegistry::Settings), 16);
+    return openWindowGuarded(&core::keys::AuthorityPassword, QString::fromLatin1(WindowRegistry::Settings), 16);
 }
 QWidget* openReports()
 {
-    return openWindowGuarded(QStringLiteral("openfile1"), QString::fromLatin1(WindowRegistry::Reports), 7);
+    return openWindowGuarded(&core::keys::AuthorityOpenFile1, QString::fromLatin1(WindowRegistry::Reports), 7);
 }
 QWidget* openReminders()
 {
-    return openWindowGuarded(QStringLiteral("openfile5"), QString::fromLatin1(WindowRegistry::Reminders), 2);
+    return openWindowGuarded(&core::keys::AuthorityOpenFile5, QString::fromLatin1(WindowRegistry::Reminders), 2);
 }
 QWidget* openAccounts()
 {
-    return openWindowGuarded(QStringLiteral("openfile3"), QString::fromLatin1(WindowRegistry::Accounts), 3);
+    return openWindowGuarded(&core::keys::AuthorityOpenFile3, QString::fromLatin1(WindowRegistry::Accounts), 3);
 }
 QWidget* openCalendar() { return openWindowGuarded({}, QString::fromLatin1(WindowRegistry::Calendar), 10); }
 QWidget* openDialer(const QString& number)

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-namespace ajanda::trade {
+namespace ajanda::gui {
 
 // The amount box of every money window. It takes whole amounts typed the
 // Turkish way: the decimal comma is refused (beep, the box empties), "+"
@@ -64,4 +64,4 @@ private:
     bool m_grouped = true;
 };
 
-} // namespace ajanda::trade
+} // namespace ajanda::gui

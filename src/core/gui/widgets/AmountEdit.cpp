@@ -1,4 +1,4 @@
-#include "trade/gui/AmountEdit.h"
+#include "core/gui/widgets/AmountEdit.h"
 
 #include "core/Formats.h"
 
@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-namespace ajanda::trade {
+namespace ajanda::gui {
 
 namespace {
 
@@ -206,4 +206,4 @@ void AmountEdit::focusOutEvent(QFocusEvent* e)
     setHighlighted(false);
 }
 
-} // namespace ajanda::trade
+} // namespace ajanda::gui

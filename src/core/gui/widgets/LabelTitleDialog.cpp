@@ -1,4 +1,4 @@
-#include "trade/gui/LabelTitleDialog.h"
+#include "core/gui/widgets/LabelTitleDialog.h"
 
 #include "core/Messenger.h"
 
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace ajanda::trade {
+namespace ajanda::gui {
 
 namespace {
 
@@ -130,4 +130,4 @@ bool LabelTitleDialog::event(QEvent* e)
     return QDialog::event(e);
 }
 
-} // namespace ajanda::trade
+} // namespace ajanda::gui

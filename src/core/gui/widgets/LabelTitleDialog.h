@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace ajanda::trade {
+namespace ajanda::gui {
 
 // "Özel not etiket tanımlama...": the title of one user-labelled field,
 // stored in the single row of `ozeletiket` (ozeletiket0 .. ozeletiket13).
@@ -54,4 +54,4 @@ private:
     bool m_asking = false; // a question box of our own takes the activation
 };
 
-} // namespace ajanda::trade
+} // namespace ajanda::gui

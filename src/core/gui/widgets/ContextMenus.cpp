@@ -1,4 +1,4 @@
-#include "core/gui/mainwindow/ContextMenus.h"
+#include "core/gui/widgets/ContextMenus.h"
 
 #include "core/WindowRegistry.h"
 
