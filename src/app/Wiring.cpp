@@ -44,12 +44,12 @@ void wireWindows(gui::MainWindow* w)
 
     registerNamed<trade::RatesWindow>(core::WindowRegistry::Rates, true);
     w->setOpener(QStringLiteral("kurlar"), [] {
-        gui::openWindowGuarded(QStringLiteral("openfile2"), QString::fromLatin1(core::WindowRegistry::Rates), 0);
+        gui::openWindowGuarded(&core::keys::AuthorityOpenFile2, QString::fromLatin1(core::WindowRegistry::Rates), 0);
     });
 
     registerNamed<accounts::CashBoxWindow>(core::WindowRegistry::CashBox, true);
     w->setOpener(QStringLiteral("kasa"), [] {
-        gui::openWindowGuarded(QStringLiteral("openfile0"), QString::fromLatin1(core::WindowRegistry::CashBox), 0);
+        gui::openWindowGuarded(&core::keys::AuthorityOpenFile0, QString::fromLatin1(core::WindowRegistry::CashBox), 0);
     });
 
     gui::registerWindowFactory(QString::fromLatin1(core::WindowRegistry::Accounts),

@@ -59,10 +59,10 @@ bool acceptAuthorityEntry(const QString& typed)
     // The registry copy guards the settings window and is read by the
     // notepad; an older scrambled value there becomes the digest too.
     Settings s;
-    const QString reg = s.value(kSection, QStringLiteral("password"));
+    const QString reg = s.text(keys::AuthorityPassword);
     if (!reg.isEmpty() && !isPasswordDigest(reg)) {
         try {
-            s.setValue(kSection, QStringLiteral("password"), isPasswordDigest(upgraded) ? upgraded : hashPassword(typed));
+            s.set(keys::AuthorityPassword, isPasswordDigest(upgraded) ? upgraded : hashPassword(typed));
         } catch (const std::exception&) {
         }
     }
@@ -71,11 +71,11 @@ bool acceptAuthorityEntry(const QString& typed)
 
 bool authorityFlag(const QString& key) { return Settings().isOn(kSection, key); }
 
-bool authorizeEdit() { return !authorityFlag(QStringLiteral("correcterase")) || requireAuthority(); }
+bool authorizeEdit() { return !Settings().isOn(keys::AuthorityCorrectErase) || requireAuthority(); }
 
-bool authorizeDelete() { return !authorityFlag(QStringLiteral("correcterase2")) || requireAuthority(); }
+bool authorizeDelete() { return !Settings().isOn(keys::AuthorityCorrectErase2) || requireAuthority(); }
 
-bool authorizeOldDate() { return !authorityFlag(QStringLiteral("olddate")) || requireAuthority(); }
+bool authorizeOldDate() { return !Settings().isOn(keys::AuthorityOldDate) || requireAuthority(); }
 
 bool authorizeWindow(const QString& flagKey, const QString& windowName)
 {
@@ -89,6 +89,11 @@ bool authorizeWindow(const QString& flagKey, const QString& windowName)
     else
         guarded = authorityFlag(flagKey);
     return !guarded || requireAuthority();
+}
+
+bool authorizeWindow(const SettingKey* flag, const QString& windowName)
+{
+    return authorizeWindow(flag ? QString::fromUtf8(flag->key) : QString(), windowName);
 }
 
 } // namespace ajanda::core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SettingKeys.h"
+
 #include <QString>
 #include <functional>
 
@@ -40,5 +42,8 @@ bool authorizeOldDate();  // "olddate": an entry dated other than today
 // "password" (the settings window, guarded while that value is not empty),
 // or empty for windows without a guard.
 bool authorizeWindow(const QString& flagKey, const QString& windowName);
+// The same with the flag's key (keys::AuthorityOpenFile0 ...,
+// keys::AuthorityPassword); nullptr for windows without a guard.
+bool authorizeWindow(const SettingKey* flag, const QString& windowName);
 
 } // namespace ajanda::core

@@ -495,6 +495,8 @@ bool Settings::contains(const SettingKey& key) const { return contains(sectionNa
 
 void Settings::remove(const SettingKey& key) { remove(sectionName(key), keyName(key)); }
 
+void Settings::removeSectionOf(const SettingKey& key) { removeSection(sectionName(key)); }
+
 void Settings::setValue(const QString& section, const QString& key, const QString& value)
 {
     setValues(section, {{key, value}});

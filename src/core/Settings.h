@@ -76,6 +76,8 @@ public:
     void set(std::initializer_list<std::pair<SettingKey, QString>> values);
     bool contains(const SettingKey& key) const;
     void remove(const SettingKey& key);
+    // Removes the whole section `key` belongs to.
+    void removeSectionOf(const SettingKey& key);
 
     bool contains(const QString& section, const QString& key) const;
     bool containsSection(const QString& section) const;

@@ -15,7 +15,7 @@ namespace ajanda::core {
 
 bool confirmClose()
 {
-    if (Settings().get(QStringLiteral("clq"), QStringLiteral("clq")) == QLatin1String("1"))
+    if (Settings().isOn(keys::CloseWithoutAsking))
         return true;
     return askQuestion(QStringLiteral("Programı kapatmak istediğinize emin misiniz ?..."), defaultTitle()) ==
            Answer::Yes;
@@ -30,7 +30,7 @@ QString backupFailedText()
 
 QString backupTarget()
 {
-    QString folder = Settings().get(QStringLiteral("autosave"), QStringLiteral("savepath"));
+    QString folder = Settings().text(keys::AutoSaveFolder);
     if (folder.isEmpty())
         folder = Paths::homeDir();
     if (!folder.endsWith(QLatin1Char('/')))
@@ -109,22 +109,21 @@ QString sizeAndDate(const QFileInfo& f)
 BackupOutcome otoyedekle(const BackupHooks& hooks)
 {
     Settings s;
-    const QString sec = QStringLiteral("autosave");
-    if (s.get(sec, QStringLiteral("autosave")) != QLatin1String("1"))
+    if (!s.isOn(keys::AutoSave))
         return BackupOutcome::Off;
 
     AppState& a = app();
     const QString source = a.databasePath;
     const QString target = backupTarget();
 
-    if (s.get(sec, QStringLiteral("asksave")) == QLatin1String("1") &&
+    if (s.isOn(keys::AutoSaveAsk) &&
         askQuestion(QStringLiteral("Aktif olan Ajanda veritabanı otomatik olarak yedeklenecek... Devam etmek istiyor "
                                    "musunuz ???"),
                     QStringLiteral("Zeltrano Ajanda Otomatik yedekleme")) != Answer::Yes)
         return BackupOutcome::Declined;
 
     const QFileInfo targetInfo(target);
-    if (s.get(sec, QStringLiteral("askover")) == QLatin1String("1") && targetInfo.exists()) {
+    if (s.isOn(keys::AutoSaveAskOverwrite) && targetInfo.exists()) {
         const QString text = QStringLiteral("Varolan bu dosyanın :\n") + source + QLatin1Char('\n') +
                              sizeAndDate(QFileInfo(source)) + QStringLiteral("\n\nBu dosya üzerine :\n") + target +
                              QLatin1Char('\n') + sizeAndDate(targetInfo) +

@@ -210,7 +210,7 @@ Startup::Outcome Startup::run()
     // only; afterwards a missing agenda is reported, never silently replaced.
     const bool firstStart = Paths::isFirstStart();
     Settings settings;
-    settings.setValue(QStringLiteral("curdir"), QStringLiteral("curdir"), m_programDir);
+    settings.set(keys::ProgramDir, m_programDir);
     if (firstStart || QFileInfo::exists(Paths::appDir()))
         Paths::ensureAppDir(nullptr, firstStart);
     a.appDir = Paths::appDir();
@@ -270,12 +270,12 @@ bool Startup::continueStartup()
     a.dateFormat = QStringLiteral("dd") + a.dateSeparator + QStringLiteral("mm") + a.dateSeparator + QStringLiteral("yyyy");
 
     Settings settings;
-    if (settings.get(QStringLiteral("systemtray"), QStringLiteral("systemtray")) != QLatin1String("1")) {
+    if (!settings.isOn(keys::SystemTray)) {
         m_ui.showMainWindow();
         a.mainWindowShown = true;
         bool reminders = false;
         step([&] { reminders = hasReminders(); });
-        if (reminders && settings.get(QStringLiteral("reminder"), QStringLiteral("reminderform")) == QLatin1String("1"))
+        if (reminders && settings.isOn(keys::ReminderForm))
             m_ui.showTodayList();
     } else {
         m_ui.loadMainWindowInTray();
@@ -300,9 +300,9 @@ bool Startup::checkDatabaseVersion()
 {
     Settings settings;
     if (optText(QStringLiteral("VER4")) != kVersion) {
-        settings.setValue(QStringLiteral("lockUP4"), QStringLiteral("lockUP4"), QStringLiteral("1"));
+        settings.set(keys::Updating, true);
         const bool updated = runSchemaUpdate();
-        settings.removeSection(QStringLiteral("lockUP4"));
+        settings.removeSectionOf(keys::Updating);
         if (!updated) {
             m_mustEnd = true;
             return false;
@@ -310,10 +310,12 @@ bool Startup::checkDatabaseVersion()
         markDatabaseVersion();
         return !m_mustEnd;
     }
-    QList<QPair<QString, QString>> flags{{QStringLiteral("update"), QStringLiteral("1")}};
+    // "update" and "update2" ... "update8", one per step of the updater.
+    const QString key = QString::fromUtf8(keys::Updated.key);
+    QList<QPair<QString, QString>> flags{{key, QStringLiteral("1")}};
     for (int i = 2; i <= 8; ++i)
-        flags.append({QStringLiteral("update%1").arg(i), QStringLiteral("1")});
-    settings.setValues(QStringLiteral("update"), flags);
+        flags.append({key + QString::number(i), QStringLiteral("1")});
+    settings.setValues(QString::fromUtf8(keys::Updated.section), flags);
     return true;
 }
 
@@ -321,16 +323,14 @@ bool Startup::runSchemaUpdate()
 {
     AppState& a = app();
     Settings settings;
-    const QString lockSection = QStringLiteral("lock");
 
     // The updater works on the file alone: our handle is closed while it
     // runs (the file lock stays ours, so no other program replaces the file
     // meanwhile).
     a.optRecord.close();
     a.jetDatabase.close();
-    settings.setValues(lockSection, {{QStringLiteral("lock"), QStringLiteral("0")},
-                                     {QStringLiteral("databasename"), a.agendaPath}});
-    settings.removeSection(QStringLiteral("update"));
+    settings.set({{keys::UpdateLock, QStringLiteral("0")}, {keys::UpdateDatabaseName, a.agendaPath}});
+    settings.removeSectionOf(keys::Updated);
 
     auto reopen = [&] {
         step([&] { a.jetDatabase = db::Database::open(a.databasePath, db::Access::ReadWrite, db::Sharing::Shared); });
@@ -351,7 +351,7 @@ bool Startup::runSchemaUpdate()
         started = process.waitForStarted();
     }
     if (!started) {
-        settings.setValue(lockSection, QStringLiteral("lock"), QStringLiteral("1"));
+        settings.set(keys::UpdateLock, true);
         m_ui.setBusy(false);
         errorBox(updaterMissingText());
         return false;
@@ -363,15 +363,15 @@ bool Startup::runSchemaUpdate()
 
     const bool normal = process.exitStatus() == QProcess::NormalExit;
     const int code = process.exitCode();
-    const bool released = settings.value(lockSection, QStringLiteral("lock")) == QLatin1String("1");
+    const bool released = settings.isOn(keys::UpdateLock);
     if (normal && code == 0 && released) {
-        settings.removeSection(lockSection);
+        settings.removeSectionOf(keys::UpdateLock);
         reopen();
         return a.jetDatabase.isOpen();
     }
 
     // A failed or crashed update must not mark the file as current.
-    settings.setValue(lockSection, QStringLiteral("lock"), QStringLiteral("1"));
+    settings.set(keys::UpdateLock, true);
     const int number = normal && code != 0 ? code : int(db::GeneralFailure);
     QString why;
     if (!normal)

@@ -55,7 +55,7 @@ bool closeWithEffect(QWidget* window, int step, std::function<void()> finish)
     }
     QWidget* frame = frameOf(window);
     if (EffectSuppressor::active() || !frame->isVisible() || frame->isMinimized() ||
-        core::Settings().get(QStringLiteral("efect"), QStringLiteral("efect")) != QLatin1String("1"))
+        !core::Settings().isOn(core::keys::CloseEffect))
         return true;
 
     if (frame->isMaximized() || frame->isFullScreen())

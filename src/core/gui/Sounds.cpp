@@ -24,7 +24,7 @@ SoundSink& sink()
     return s;
 }
 
-bool soundsOn() { return core::Settings().get(QStringLiteral("ses"), QStringLiteral("ses")) == QLatin1String("1"); }
+bool soundsOn() { return core::Settings().isOn(core::keys::Sound); }
 
 QSoundEffect* effectFor(const QString& path)
 {
@@ -102,18 +102,18 @@ void playSound(const QString& name)
 void playStartSound()
 {
     if (soundsOn())
-        playSoundFile(core::Settings().get(QStringLiteral("sound"), QStringLiteral("sound1")), false);
+        playSoundFile(core::Settings().text(core::keys::StartSound), false);
 }
 
 void playCloseSound()
 {
     if (soundsOn())
-        playSoundFile(core::Settings().get(QStringLiteral("sound"), QStringLiteral("sound2")), true);
+        playSoundFile(core::Settings().text(core::keys::CloseSound), true);
 }
 
 void playReminderSound()
 {
-    playSoundFile(core::Settings().get(QStringLiteral("sound"), QStringLiteral("sound3")), false);
+    playSoundFile(core::Settings().text(core::keys::ReminderSound), false);
 }
 
 } // namespace ajanda::gui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SettingKeys.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,12 +26,13 @@ void setBarButtonHook(std::function<void(int)> hook);
 void setMainFrame(QWidget* frame);
 QWidget* mainFrame();
 
-// The opener pattern: when `flagKey` guards the window ("openfile0" ...
-// "openfile8", "password", or empty for none) and it is not open yet, asks
+// The opener pattern: when `flagKey` guards the window
+// (core::keys::AuthorityOpenFile0 ... AuthorityOpenFile8, AuthorityPassword,
+// or nullptr for none) and it is not open yet, asks
 // for authority and stops on a refusal; then shows the window, gives it the
 // focus, restores it when minimised and presses its bar button (0 = none).
 // The window, or nullptr when refused or when no factory is registered.
-QWidget* openWindowGuarded(const QString& flagKey, const QString& windowName, int barButton,
+QWidget* openWindowGuarded(const core::SettingKey* flagKey, const QString& windowName, int barButton,
                            const std::function<void(QWidget*)>& prepare = {});
 
 QWidget* openSettings();

@@ -16,7 +16,6 @@ namespace ajanda::gui {
 
 namespace {
 
-const QString kSection = QStringLiteral("asistan");
 constexpr int Margin = 8;
 
 QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
@@ -63,12 +62,11 @@ AssistantMessenger::~AssistantMessenger() = default;
 
 AssistantMessenger* AssistantMessenger::current() { return dynamic_cast<AssistantMessenger*>(&core::messenger()); }
 
-QString AssistantMessenger::characterPath() { return core::Settings().get(kSection, QStringLiteral("asistpath")); }
+QString AssistantMessenger::characterPath() { return core::Settings().text(core::keys::AssistantCharacter); }
 
 bool AssistantMessenger::assistantOn() const
 {
-    const core::Settings s;
-    if (s.get(kSection, QStringLiteral("asistan")) != QLatin1String("1"))
+    if (!core::Settings().isOn(core::keys::Assistant))
         return false;
     const QString path = characterPath();
     return !path.isEmpty() && QFileInfo(path).isFile();
@@ -89,14 +87,14 @@ bool AssistantMessenger::showAssistant(bool greet)
     const QString path = characterPath();
     if (!c->isLoaded() || c->filePath() != path) {
         if (!c->load(path)) {
-            core::Settings().setValue(kSection, QStringLiteral("asistan"), QStringLiteral("0"));
+            core::Settings().set(core::keys::Assistant, false);
             return false;
         }
     }
     place();
     c->showCharacter();
     m_shownOnce = true;
-    if (greet && core::Settings().get(kSection, QStringLiteral("start")) == QLatin1String("1")) {
+    if (greet && core::Settings().isOn(core::keys::AssistantGreets)) {
         c->play(QStringLiteral("Greet"));
         c->speak(QStringLiteral(
             "Merhaba... Ben Zeltrano asistanınızım... Bir sorun olduğunda yanınızda olacağım... Benden "
@@ -206,14 +204,14 @@ void AssistantMessenger::say(const QString& animation, const QString& text, int 
     }
     const core::Settings s;
     if ((animation == QLatin1String("Decline") || animation == QLatin1String("Surprised"))
-        && s.get(QStringLiteral("ses"), QStringLiteral("ses")) == QLatin1String("1") && m_errorSound) {
+        && s.isOn(core::keys::Sound) && m_errorSound) {
         QString wav = core::Paths::findDataFile(QStringLiteral("error.wav"));
         if (wav.isEmpty())
             wav = core::Paths::appDir() + QStringLiteral("error.wav");
         m_errorSound(wav);
     }
     c->stop();
-    if (s.get(kSection, QStringLiteral("animation")) == QLatin1String("1") && !animation.isEmpty())
+    if (s.isOn(core::keys::AssistantAnimation) && !animation.isEmpty())
         c->play(animation);
     if (!text.isEmpty())
         c->speak(text);
@@ -227,7 +225,7 @@ core::Answer AssistantMessenger::ask(const QString& animation, const QString& te
         AssistantCharacter* c = character();
         if ((m_shownOnce && c->isLoaded()) || showAssistant(false)) {
             c->stop();
-            if (core::Settings().get(kSection, QStringLiteral("animation")) == QLatin1String("1"))
+            if (core::Settings().isOn(core::keys::AssistantAnimation))
                 c->play(animation.isEmpty() ? QStringLiteral("Confused") : animation);
             place();
         }

@@ -851,8 +851,7 @@ void MainWindow::showStandardBar(bool standard)
     m_actions.value(standard ? QStringLiteral("standart") : QStringLiteral("kategorik"))->setChecked(true);
     setCheckedQuietly(m_bak1, standard);
     setCheckedQuietly(m_bak2, !standard);
-    core::Settings().setValue(QStringLiteral("toolbar"), QStringLiteral("selected"),
-                              standard ? QStringLiteral("1") : QStringLiteral("2"));
+    core::Settings().set(core::keys::ToolbarSelected, standard ? 1 : 2);
 }
 
 void MainWindow::setSidePanelHidden(bool hidden)
@@ -860,32 +859,28 @@ void MainWindow::setSidePanelHidden(bool hidden)
     // The bars go; the small three-button bar stays to bring them back.
     m_bars->setHidden(hidden);
     m_side->setFixedWidth(hidden ? m_side->layout()->itemAt(1)->widget()->sizeHint().width() + 4 : SideWidth);
-    core::Settings().setValue(QStringLiteral("efect"), QStringLiteral("toolbarvisible"),
-                              hidden ? QStringLiteral("1") : QStringLiteral("0"));
+    core::Settings().set(core::keys::SidePanelHidden, hidden);
     refreshEnabled();
 }
 
 void MainWindow::setStatusBarHidden(bool hidden)
 {
     statusBar()->setHidden(hidden);
-    core::Settings().setValue(QStringLiteral("efect"), QStringLiteral("statusbarvisible"),
-                              hidden ? QStringLiteral("1") : QStringLiteral("0"));
+    core::Settings().set(core::keys::StatusBarHidden, hidden);
 }
 
 void MainWindow::applyViewSettings()
 {
     const core::Settings s;
-    const bool standard = s.get(QStringLiteral("toolbar"), QStringLiteral("selected")) != QLatin1String("2")
-                          && s.value(QStringLiteral("toolbar"), QStringLiteral("selected"), QStringLiteral("1"))
-                                 == QLatin1String("1");
+    const bool standard = s.text(core::keys::ToolbarSelected) == QLatin1String("1");
     m_bars->setCurrentIndex(standard ? 0 : 1);
     m_actions.value(standard ? QStringLiteral("standart") : QStringLiteral("kategorik"))->setChecked(true);
     setCheckedQuietly(m_bak1, standard);
     setCheckedQuietly(m_bak2, !standard);
-    const bool panelHidden = s.get(QStringLiteral("efect"), QStringLiteral("toolbarvisible")) == QLatin1String("1");
+    const bool panelHidden = s.isOn(core::keys::SidePanelHidden);
     m_bars->setHidden(panelHidden);
     m_side->setFixedWidth(panelHidden ? m_side->layout()->itemAt(1)->widget()->sizeHint().width() + 4 : SideWidth);
-    statusBar()->setHidden(s.get(QStringLiteral("efect"), QStringLiteral("statusbarvisible")) == QLatin1String("1"));
+    statusBar()->setHidden(s.isOn(core::keys::StatusBarHidden));
     refreshEnabled();
 }
 
@@ -1188,7 +1183,7 @@ void MainWindow::changeEvent(QEvent* event)
     if (isMinimized()) {
         if (AssistantMessenger* a = AssistantMessenger::current())
             a->hideAssistant();
-        if (core::Settings().get(QStringLiteral("systemtray"), QStringLiteral("systemtray")) == QLatin1String("1"))
+        if (core::Settings().isOn(core::keys::SystemTray))
             QTimer::singleShot(0, this, [this] { setTrayMode(true); });
     } else if (isMaximized() && m_activated && !m_trayMode) {
         say(QStringLiteral("Congratulate_2"), {});
@@ -1205,7 +1200,7 @@ void MainWindow::showEvent(QShowEvent* event)
     connectAssistant();
     // A frame loaded straight into the tray is shown first by "Ana menüyü
     // göster": it must not go back to the tray then.
-    if (!m_tray && core::Settings().get(QStringLiteral("systemtray"), QStringLiteral("systemtray")) == QLatin1String("1"))
+    if (!m_tray && core::Settings().isOn(core::keys::SystemTray))
         QTimer::singleShot(0, this, [this] { setTrayMode(true); });
 }
 
@@ -1416,7 +1411,7 @@ void MainWindow::connectAssistant()
         popup(m_menus.value(QStringLiteral("dosyalar")), pos);
     });
     connect(c, &AssistantCharacter::hidden, this, [this] { setCheckedQuietly(m_assistantButton, false); });
-    if (core::Settings().get(QStringLiteral("asistan"), QStringLiteral("asistan")) == QLatin1String("1"))
+    if (core::Settings().isOn(core::keys::Assistant))
         setCheckedQuietly(m_assistantButton, a->showAssistant(true));
 }
 
@@ -1428,17 +1423,17 @@ void MainWindow::toggleAssistant()
         return;
     }
     core::Settings s;
-    const QStringList keys{QStringLiteral("asistan"), QStringLiteral("start"), QStringLiteral("animation")};
+    const auto setAll = [&s](const QString& v) {
+        s.set({{core::keys::Assistant, v}, {core::keys::AssistantGreets, v}, {core::keys::AssistantAnimation, v}});
+    };
     if (a->isShown() && QFileInfo::exists(AssistantMessenger::characterPath())) {
         a->unloadAssistant();
-        s.setValues(QStringLiteral("asistan"), {{keys[0], QStringLiteral("0")}, {keys[1], QStringLiteral("0")},
-                                                {keys[2], QStringLiteral("0")}});
+        setAll(QStringLiteral("0"));
         setCheckedQuietly(m_assistantButton, false);
         core::WindowRegistry::instance().call(QStringLiteral("ayarlar"), "asistantazele");
         return;
     }
-    s.setValues(QStringLiteral("asistan"), {{keys[0], QStringLiteral("1")}, {keys[1], QStringLiteral("1")},
-                                            {keys[2], QStringLiteral("1")}});
+    setAll(QStringLiteral("1"));
     const bool shown = a->showAssistant(false);
     setCheckedQuietly(m_assistantButton, shown);
     core::WindowRegistry::instance().call(QStringLiteral("ayarlar"), "asistantazele");
