@@ -20,7 +20,7 @@
 #include "core/WindowRegistry.h"
 #include "core/gui/widgets/ContextMenus.h"
 #include "core/schema/AgendaSchema.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 #include "core/gui/widgets/AmountEdit.h"
 
 #include <QAbstractButton>
@@ -46,8 +46,7 @@ using core::RecordingMessenger;
 class TestAccountsWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testkit::TestHome> home;
-    std::optional<testkit::ScopedEnv> share;
+    std::optional<testkit::AgendaFixture> fx;
     RecordingMessenger* rec = nullptr;
     QPointer<AccountsWindow> w;
     QPointer<CashBoxWindow> cash;
@@ -106,17 +105,10 @@ class TestAccountsWindow : public QObject {
 private Q_SLOTS:
     void init()
     {
-        home = std::make_unique<testkit::TestHome>();
-        share.emplace("AJANDA_SHARE_DIR", home->path(QStringLiteral("share/")));
-        core::resetAppState();
-        core::Clock::setFixed(QDateTime(today, QTime(10, 30)));
-        const QString path = home->appDir() + QStringLiteral("ajanda.mdb");
-        schema::createAgenda(path);
-        core::app().jetDatabase = db::Database::open(path);
-        auto r = std::make_unique<RecordingMessenger>();
-        rec = r.get();
-        core::setMessenger(std::move(r));
-        core::WindowRegistry::instance().setStrict(true); // a misspelt procedure fails the test
+        fx.emplace(testkit::AgendaFixture::Options{.now = QDateTime(today, QTime(10, 30)),
+                                                   .noShippedFiles = true,
+                                                   .strictRegistry = true}); // a misspelt procedure fails the test
+        rec = &fx->messages();
         rates(today.addDays(-1), 9000, 450, 225);
         rates(today, 10000, 500, 250);
     }
@@ -124,14 +116,8 @@ private Q_SLOTS:
     {
         delete w;
         delete cash;
-        core::setAuthorityPrompt({});
-        core::WindowRegistry::instance().clear();
-        core::setMessenger(nullptr);
-        core::app().jetDatabase.close();
-        core::resetAppState();
-        core::Clock::reset();
-        share.reset();
-        home.reset();
+        rec = nullptr;
+        fx.reset(); // also takes out an authority prompt a case installed
     }
 
     void frameListBarAndPages()

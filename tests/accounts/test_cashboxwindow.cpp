@@ -11,7 +11,7 @@
 #include "core/SharedRoutines.h"
 #include "core/WindowRegistry.h"
 #include "core/schema/AgendaSchema.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 #include "core/gui/widgets/AmountEdit.h"
 
 #include <QAbstractButton>
@@ -47,8 +47,7 @@ public:
 class TestCashBoxWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testkit::TestHome> home;
-    std::optional<testkit::ScopedEnv> share;
+    std::optional<testkit::AgendaFixture> fx;
     RecordingMessenger* rec = nullptr;
     WatchingMessenger* watch = nullptr;
     QPointer<CashBoxWindow> w;
@@ -99,28 +98,19 @@ class TestCashBoxWindow : public QObject {
 private Q_SLOTS:
     void init()
     {
-        home = std::make_unique<testkit::TestHome>();
-        share.emplace("AJANDA_SHARE_DIR", home->path(QStringLiteral("share/")));
-        core::resetAppState();
-        core::Clock::setFixed(QDateTime(today, QTime(10, 30)));
-        const QString path = home->appDir() + QStringLiteral("ajanda.mdb");
-        schema::createAgenda(path);
-        core::app().jetDatabase = db::Database::open(path);
         auto r = std::make_unique<WatchingMessenger>();
-        rec = r.get();
         watch = r.get();
-        core::setMessenger(std::move(r));
+        fx.emplace(testkit::AgendaFixture::Options{.now = QDateTime(today, QTime(10, 30)),
+                                                   .noShippedFiles = true,
+                                                   .messenger = std::move(r)});
+        rec = &fx->messages();
     }
     void cleanup()
     {
         delete w;
-        core::WindowRegistry::instance().clear();
-        core::setMessenger(nullptr);
-        core::app().jetDatabase.close();
-        core::resetAppState();
-        core::Clock::reset();
-        share.reset();
-        home.reset();
+        rec = nullptr;
+        watch = nullptr;
+        fx.reset();
     }
 
     void manualEntryAfterTheOneTimeQuestion()
