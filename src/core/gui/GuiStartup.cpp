@@ -78,6 +78,8 @@ bool GuiStartupUi::askOpeningPassword()
 void GuiStartupUi::showMainWindow()
 {
     QMainWindow* f = ensureFrame();
+    if (auto* w = qobject_cast<MainWindow*>(f))
+        w->setAssistantAfterFirstPaint(true);
     // Where the window manager maximises late (or not at all) the frame
     // would first appear at its small natural size: give it the screen's
     // free area before asking for the maximised state.

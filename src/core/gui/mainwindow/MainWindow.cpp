@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -64,7 +65,7 @@ void ensureIconTheme()
 
 constexpr int SideWidth = 150;
 
-QIcon themeIcon(const QString& name)
+QIcon resolveThemeIcon(const QString& name)
 {
     if (name.startsWith(QLatin1Char(':')) || name.endsWith(QLatin1String(".svg"))) {
         const QString file = core::Paths::sharedDir() + QStringLiteral("icons/") + name;
@@ -75,13 +76,19 @@ QIcon themeIcon(const QString& name)
     static QHash<QString, QIcon> cache;
     if (const auto it = cache.constFind(name); it != cache.constEnd())
         return *it;
+    // A theme's category folders are listed once, not once per picture.
+    static QHash<QString, QStringList> categoriesOf;
     QIcon icon;
     for (const QString& base : QIcon::themeSearchPaths()) {
         const QDir theme(base + QLatin1Char('/') + QIcon::themeName());
-        if (!theme.exists())
+        auto categories = categoriesOf.constFind(theme.path());
+        if (categories == categoriesOf.constEnd())
+            categories = categoriesOf.insert(theme.path(), theme.exists() ? theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                                                          : QStringList());
+        if (categories->isEmpty())
             continue;
         for (const char* size : {"64", "48", "32", "22", "16"}) {
-            for (const QString& category : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const QString& category : *categories) {
                 const QString file = theme.filePath(category + QLatin1Char('/') + QLatin1String(size) + QLatin1Char('/')
                                                     + name + QStringLiteral(".svg"));
                 if (QFileInfo(file).isFile()) {
@@ -100,6 +107,54 @@ QIcon themeIcon(const QString& name)
     cache.insert(name, icon);
     return icon;
 }
+
+// Looks its picture up the first time it is drawn or asked about: the menus'
+// pictures cost nothing until a menu opens, and the bars' until they paint.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(QString name) : m_name(std::move(name)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return icon().name(); }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("ajanda-deferred"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon& icon()
+    {
+        if (!m_resolved) {
+            m_icon = resolveThemeIcon(m_name);
+            m_resolved = true;
+        }
+        return m_icon;
+    }
+
+    QString m_name;
+    QIcon m_icon;
+    bool m_resolved = false;
+};
+
+QIcon themeIcon(const QString& name) { return QIcon(new DeferredIconEngine(name)); }
 
 // Window name (WindowRegistry) -> standard bar button key.
 const QHash<QString, QString>& buttonOfWindow()
@@ -1110,6 +1165,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // The working windows' own events come here through the application
     // filter.
     const QEvent::Type type = event->type();
+    if (m_assistantPending && type == QEvent::Paint)
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this) {
+            m_assistantPending = false;
+            QTimer::singleShot(0, this, [this] { connectAssistant(); });
+        }
     if (type == QEvent::Close || type == QEvent::Hide || type == QEvent::LayoutRequest)
         if (auto* w = qobject_cast<QWidget*>(watched); w && m_mdi && w->parentWidget()
             && w->parentWidget()->parentWidget() == m_mdi->viewport()
@@ -1197,7 +1257,10 @@ void MainWindow::showEvent(QShowEvent* event)
         return;
     m_activated = true;
     applyViewSettings();
-    connectAssistant();
+    if (m_assistantAfterPaint)
+        m_assistantPending = true; // see eventFilter()
+    else
+        connectAssistant();
     // A frame loaded straight into the tray is shown first by "Ana menüyü
     // göster": it must not go back to the tray then.
     if (!m_tray && core::Settings().isOn(core::keys::SystemTray))

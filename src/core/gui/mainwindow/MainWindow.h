@@ -133,6 +133,9 @@ public:
     // Closing runs this first; false keeps the program open (the user
     // answered No). Unset: the window just closes.
     void setShutdownCheck(std::function<bool()> check) { m_shutdownCheck = std::move(check); }
+    // The program's own start-up: the assistant is loaded and greets once the
+    // window has painted, rather than before it shows (tests keep it at once).
+    void setAssistantAfterFirstPaint(bool on) { m_assistantAfterPaint = on; }
 
 Q_SIGNALS:
     // Every second; the reminder detection hangs here.
@@ -220,6 +223,8 @@ private:
     bool m_trayMode = false;
     bool m_popupOpen = false;
     bool m_activated = false;
+    bool m_assistantAfterPaint = false;
+    bool m_assistantPending = false;
     bool m_capsFromKeys = false;
     bool m_capsOn = false;
 };
