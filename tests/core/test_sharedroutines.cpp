@@ -7,7 +7,7 @@
 #include "core/SharedRoutines.h"
 #include "core/WindowRegistry.h"
 #include "core/schema/AgendaSchema.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 
 #include <QDesktopServices>
 #include <QSignalSpy>
@@ -46,7 +46,8 @@ public Q_SLOTS:
 class TestSharedRoutines : public QObject {
     Q_OBJECT
 
-    std::optional<testkit::TestHome> home;
+    std::optional<testkit::AgendaFixture> fx;
+    testkit::TestHome* home = nullptr;
     RecordingMessenger* rec = nullptr;
 
     const db::Database& db() const { return app().jetDatabase; }
@@ -66,22 +67,16 @@ class TestSharedRoutines : public QObject {
 private Q_SLOTS:
     void init()
     {
-        home.emplace();
-        resetAppState();
-        auto r = std::make_unique<RecordingMessenger>();
-        rec = r.get();
-        setMessenger(std::move(r));
-        const QString path = home->appDir() + QStringLiteral("ajanda.mdb");
-        schema::createAgenda(path);
-        app().jetDatabase = db::Database::open(path);
+        fx.emplace();
+        home = &fx->home();
+        rec = &fx->messages();
         app().jetDatabase.execute(QStringLiteral("DELETE FROM kasa"));
-        WindowRegistry::instance().clear();
     }
     void cleanup()
     {
-        WindowRegistry::instance().clear();
-        resetAppState();
-        home.reset();
+        rec = nullptr;
+        home = nullptr;
+        fx.reset();
     }
 
     void postCashMovement_data()
