@@ -9,7 +9,7 @@
 #include "core/Clock.h"
 #include "core/Formats.h"
 #include "core/schema/AgendaSchema.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 
 #include <QtTest>
 
@@ -30,7 +30,7 @@ QVariant opt(const std::optional<double>& v)
 class TestLedger : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testkit::TestHome> home;
+    std::optional<testkit::AgendaFixture> fx;
     db::Database db;
 
     const LedgerKind& kind(bool income) const { return income ? LedgerKind::incomes() : LedgerKind::expenses(); }
@@ -57,21 +57,13 @@ class TestLedger : public QObject {
 private Q_SLOTS:
     void init()
     {
-        home = std::make_unique<testkit::TestHome>();
-        core::resetAppState();
-        core::Clock::setFixed(QDateTime(kToday, QTime(10, 30)));
-        const QString path = home->path(QStringLiteral("ajanda.mdb"));
-        schema::createAgenda(path);
-        db = db::Database::open(path);
-        core::app().jetDatabase = db;
+        fx.emplace(testkit::AgendaFixture::Options{.now = QDateTime(kToday, QTime(10, 30))});
+        db = fx->db();
     }
     void cleanup()
     {
-        db.close();
-        core::app().jetDatabase = {};
-        core::resetAppState();
-        core::Clock::reset();
-        home.reset();
+        db = {};
+        fx.reset();
     }
 
     // The postings go to the ledger's own database, in its transaction.
