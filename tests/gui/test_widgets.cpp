@@ -7,7 +7,7 @@
 #include "core/gui/widgets/ActionRunner.h"
 #include "core/gui/widgets/Fields.h"
 #include "core/gui/widgets/RecordListView.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -68,24 +68,19 @@ db::DbError lockedFile()
 class TestWidgets : public QObject {
     Q_OBJECT
 
-    std::optional<testkit::TestHome> home;
+    std::optional<testkit::AgendaFixture> fx;
     RecordingMessenger* rec = nullptr;
 
 private Q_SLOTS:
     void init()
     {
-        home.emplace();
-        auto r = std::make_unique<RecordingMessenger>();
-        rec = r.get();
-        core::setMessenger(std::move(r));
-        core::WindowRegistry::instance().clear();
+        fx.emplace(testkit::AgendaFixture::Options{.agenda = false});
+        rec = &fx->messages();
     }
     void cleanup()
     {
-        core::WindowRegistry::instance().clear();
-        core::setMessenger(nullptr);
         rec = nullptr;
-        home.reset();
+        fx.reset();
     }
 
     // One call gives the box its caption (whose mnemonic reaches it), its
