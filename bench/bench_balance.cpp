@@ -1,10 +1,14 @@
 // Builds a large agenda (one million cash-box rows over ten years) and times
 // the cash-box balance and a monthly expense sum through our engine against
-// the same SQL in the sqlite3 shell, on the same file, in one run.
+// the same SQL in the sqlite3 shell, on the same file, in one run. The two
+// sides are timed in alternating pairs (shell, engine, shell, engine ...; see
+// Pairs.h) and judged on the median of the pair ratios (engine / shell).
 //
 //   bench_balance [agenda-file] [rows]
 //
 // The file is kept, so a second run skips building it.
+#include "Pairs.h"
+
 #include "core/schema/AgendaSchema.h"
 #include "engine/Database.h"
 
@@ -47,16 +51,13 @@ void build(const QString& path, int rows)
     tx.commit();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Query {
     const char* name;
     QString sql;
 };
+
+// Pairs per query: each side runs about a second of work per pair.
+constexpr int kPairs = 5;
 
 } // namespace
 
@@ -104,26 +105,29 @@ int main(int argc, char** argv)
         return seconds;
     };
 
-    std::printf("%-20s %8s %12s %12s %8s\n", "query", "runs", "engine ms", "sqlite3 ms", "ratio");
+    std::printf("%-20s %8s %12s %12s %8s\n", "query", "runs", "engine ms", "sqlite3 ms", "ratio (median of pair ratios)");
     for (const Query& q : queries) {
         QElapsedTimer probe;
         probe.start();
         QVariant result = d.scalar(q.sql);
         const double once = std::max(probe.nsecsElapsed() / 1e9, 1e-6);
         const int n = std::clamp(int(1.0 / once), 15, 20000); // about a second of work
-        std::vector<double> ours, theirs;
-        for (int round = 0; round < 3; ++round) {
-            QElapsedTimer t;
-            t.start();
-            for (int i = 0; i < n; ++i)
-                result = d.scalar(q.sql);
-            ours.push_back(t.nsecsElapsed() / 1e6 / n);
-            const double base = shellSeconds(q.sql, 1);
-            theirs.push_back((shellSeconds(q.sql, n + 1) - base) * 1000.0 / n);
-        }
-        const double a = median(ours), b = median(theirs);
-        const double ratio = a / b;
-        std::printf("%-20s %8d %12.3f %12.3f %8.2f   (result %s)\n", q.name, n, a, b, ratio, qPrintable(result.toString()));
+        const bench::PairResult r = bench::alternatePairs(
+            kPairs,
+            [&] {
+                const double base = shellSeconds(q.sql, 1);
+                return (shellSeconds(q.sql, n + 1) - base) * 1000.0 / n;
+            },
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                for (int i = 0; i < n; ++i)
+                    result = d.scalar(q.sql);
+                return t.nsecsElapsed() / 1e6 / n;
+            });
+        const double ratio = r.medianRatio();
+        std::printf("%-20s %8d %12.3f %12.3f %8.2f   (quartiles %.2f-%.2f; result %s)\n", q.name, n, r.medianB(),
+                    r.medianA(), ratio, r.lowRatio(), r.highRatio(), qPrintable(result.toString()));
         ok = ok && ratio <= 1.2;
     }
     std::printf(ok ? "within 1.2 times the shell\n" : "SLOWER than 1.2 times the shell\n");

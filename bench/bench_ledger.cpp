@@ -1,14 +1,17 @@
 // Saves expenses on a small and on a large agenda (1,000 and 1,000,000
 // `masraf` rows, as many `kasa` rows) and times what one save costs the
 // accounts window: the entry and its cash posting in one transaction, then
-// the expense list read again from its end with its last row shown. The
-// large agenda must save within 1.5 times the small one; the program fails
-// (exit 1) otherwise. The refresh an open cash box makes after the posting
+// the expense list read again from its end with its last row shown. The two
+// agendas are timed in alternating pairs (small, large, small, large ...; see
+// Pairs.h), and the median of the pair ratios (large / small) must stay within
+// 1.5; the program fails (exit 1) otherwise. The refresh an open cash box makes after the posting
 // (its balances and list) is timed beside it and reported.
 //
 //   bench_ledger [folder]
 //
 // The agendas are kept in the folder, so a second run skips building them.
+#include "Pairs.h"
+
 #include "accounts/CashBox.h"
 #include "accounts/Ledger.h"
 #include "accounts/gui/CashBoxModel.h"
@@ -22,8 +25,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace ajanda;
@@ -60,60 +63,74 @@ void build(const QString& path, int rows)
     tx.commit();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Times {
     double save = 0;    // entry + posting, one transaction
     double relist = 0;  // the expense list from its end, last row shown
     double cashbox = 0; // an open cash box's refresh
 };
 
-Times timeSaves(const QString& path)
-{
-    core::app().jetDatabase = db::Database::open(path);
-    const db::Database& d = core::app().jetDatabase;
-    const accounts::Ledger ledger(accounts::LedgerKind::expenses(), d);
-    accounts::LedgerModel list(ledger);
-    accounts::CashBoxModel cash{accounts::CashBox(d)};
-    std::vector<double> save, relist, box;
-    const QDate day(2025, 12, 31);
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer t;
-        t.start();
-        ledger.save({QStringLiteral("MUTFAK"), day, 1000.0 + run, {10000, 500, 0}, QStringLiteral("Ölçüm")});
-        save.push_back(t.nsecsElapsed() / 1e6);
-
-        t.restart();
-        list.reload();
-        const int last = list.rowCount() - 1;
-        const QString shown = list.data(list.index(last, 1), Qt::DisplayRole).toString()
-            + list.data(list.index(last, 2), Qt::DisplayRole).toString();
-        relist.push_back(t.nsecsElapsed() / 1e6);
-        if (shown.isEmpty())
-            std::printf("nothing shown\n");
-
-        // What kasatazele does: both balances and the list from its end.
-        t.restart();
-        const accounts::CashBox b(d);
-        const double balance = b.balance() + b.dayStartBalance(day);
-        cash.reload();
-        box.push_back(t.nsecsElapsed() / 1e6);
-        if (balance == 0.5)
-            std::printf("\n");
-    }
-    // Leave the agenda as it was built.
+// One agenda with its open lists, as the windows hold them.
+struct Side {
+    explicit Side(const QString& path)
+        : d(db::Database::open(path)), ledger(accounts::LedgerKind::expenses(), d), list(ledger),
+          cash(accounts::CashBox(d))
     {
-        auto tx = d.transaction();
-        d.execute("DELETE FROM masraf WHERE aciklama = 'Ölçüm'");
-        d.execute("DELETE FROM kasa WHERE aciklama = 'MUTFAK gider kalemi için ödenen.' AND tarih = ?", {day});
-        tx.commit();
     }
-    core::app().jetDatabase.close();
-    return {median(save), median(relist), median(box)};
+    db::Database d;
+    accounts::Ledger ledger;
+    accounts::LedgerModel list;
+    accounts::CashBoxModel cash;
+    std::vector<Times> runs;
+};
+
+const QDate kDay(2025, 12, 31);
+
+// One save on `side`; returns the save and re-list milliseconds together.
+double saveOnce(Side& side, int run)
+{
+    core::app().jetDatabase = side.d;
+    Times m;
+    QElapsedTimer t;
+    t.start();
+    side.ledger.save({QStringLiteral("MUTFAK"), kDay, 1000.0 + run, {10000, 500, 0}, QStringLiteral("Ölçüm")});
+    m.save = t.nsecsElapsed() / 1e6;
+
+    t.restart();
+    side.list.reload();
+    const int last = side.list.rowCount() - 1;
+    const QString shown = side.list.data(side.list.index(last, 1), Qt::DisplayRole).toString()
+        + side.list.data(side.list.index(last, 2), Qt::DisplayRole).toString();
+    m.relist = t.nsecsElapsed() / 1e6;
+    if (shown.isEmpty())
+        return -1;
+
+    // What kasatazele does: both balances and the list from its end.
+    t.restart();
+    const accounts::CashBox b(side.d);
+    const double balance = b.balance() + b.dayStartBalance(kDay);
+    side.cash.reload();
+    m.cashbox = t.nsecsElapsed() / 1e6;
+    if (balance == 0.5)
+        std::printf("\n");
+    side.runs.push_back(m);
+    return m.save + m.relist;
+}
+
+// Leaves the agenda as it was built.
+void cleanUp(const db::Database& d)
+{
+    auto tx = d.transaction();
+    d.execute("DELETE FROM masraf WHERE aciklama = 'Ölçüm'");
+    d.execute("DELETE FROM kasa WHERE aciklama = 'MUTFAK gider kalemi için ödenen.' AND tarih = ?", {kDay});
+    tx.commit();
+}
+
+std::vector<double> column(const std::vector<Times>& runs, double Times::*field)
+{
+    std::vector<double> out;
+    for (const Times& t : runs)
+        out.push_back(t.*field);
+    return out;
 }
 
 } // namespace
@@ -124,7 +141,7 @@ int main(int argc, char** argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     QDir().mkpath(folder);
     const std::vector<int> sizes = {1000, 1000000};
-    std::vector<Times> times;
+    std::vector<std::unique_ptr<Side>> sides;
     for (int rows : sizes) {
         const QString path = QDir(folder).filePath(QStringLiteral("bench-ledger-%1.mdb").arg(rows));
         if (!QFileInfo::exists(path)) {
@@ -133,13 +150,31 @@ int main(int argc, char** argv)
             build(path, rows);
             std::printf("built %s in %.1f s\n", qPrintable(path), t.elapsed() / 1000.0);
         }
-        const Times m = timeSaves(path);
-        std::printf("%8d rows: save %.3f ms, relist %.3f ms, together %.3f ms; open cash box refresh %.3f ms\n", rows,
-                    m.save, m.relist, m.save + m.relist, m.cashbox);
-        times.push_back(m);
+        sides.push_back(std::make_unique<Side>(path));
     }
-    const double ratio = (times[1].save + times[1].relist) / (times[0].save + times[0].relist);
-    std::printf("save and relist, large / small: %.2f (limit 1.50)\n", ratio);
-    std::printf("open cash box refresh, large / small: %.2f (reported only)\n", times[1].cashbox / times[0].cashbox);
+    int run = 0;
+    const bench::PairResult r = bench::alternatePairs(
+        kRuns, [&] { return saveOnce(*sides[0], run); }, [&] { return saveOnce(*sides[1], run++); });
+    for (const auto& side : sides)
+        cleanUp(side->d);
+    core::app().jetDatabase.close();
+    if (int(r.ratios.size()) < kRuns) {
+        std::printf("nothing shown\n");
+        return 2;
+    }
+    std::vector<double> boxRatios;
+    for (size_t i = 0; i < sides[0]->runs.size(); ++i)
+        boxRatios.push_back(sides[1]->runs[i].cashbox / sides[0]->runs[i].cashbox);
+    for (size_t i = 0; i < sides.size(); ++i) {
+        const std::vector<Times>& m = sides[i]->runs;
+        std::printf("%8d rows: save %.3f ms, relist %.3f ms, together %.3f ms; open cash box refresh %.3f ms\n",
+                    sizes[i], bench::median(column(m, &Times::save)), bench::median(column(m, &Times::relist)),
+                    i == 0 ? r.medianA() : r.medianB(), bench::median(column(m, &Times::cashbox)));
+    }
+    const double ratio = r.medianRatio();
+    std::printf("save and relist, large / small: median of %zu pair ratios %.2f (quartiles %.2f-%.2f; limit 1.50)\n",
+                r.ratios.size(), ratio, r.lowRatio(), r.highRatio());
+    std::printf("open cash box refresh, large / small: median of pair ratios %.2f (reported only)\n",
+                bench::median(boxRatios));
     return ratio <= 1.5 ? 0 : 1;
 }

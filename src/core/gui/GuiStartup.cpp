@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QTimer>
 
 namespace ajanda::gui {
 
@@ -101,7 +102,33 @@ void GuiStartupUi::loadMainWindowInTray()
 
 void GuiStartupUi::showTodayList() { openTodayList(); }
 
-void GuiStartupUi::playStartSound() { gui::playStartSound(); }
+void GuiStartupUi::playStartSound()
+{
+    // The sound device is opened once the main window has painted, so that
+    // opening it does not hold up the first sight of the window.
+    QWidget* f = m_frame;
+    if (!f || !f->isVisible()) {
+        QTimer::singleShot(0, qApp, [] { gui::playStartSound(); });
+        return;
+    }
+    class FirstPaint : public QObject {
+    public:
+        using QObject::QObject;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && !m_done) {
+                m_done = true;
+                QTimer::singleShot(0, qApp, [] { gui::playStartSound(); });
+                deleteLater();
+            }
+            return QObject::eventFilter(watched, event);
+        }
+
+    private:
+        bool m_done = false;
+    };
+    f->installEventFilter(new FirstPaint(f));
+}
 
 void GuiStartupUi::waitForProcess(QProcess& process)
 {
