@@ -7,7 +7,7 @@
 #include "core/WindowRegistry.h"
 #include "core/gui/widgets/ContextMenus.h"
 #include "core/gui/mainwindow/MainWindow.h"
-#include "support/TestKit.h"
+#include "support/AgendaFixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -30,14 +30,6 @@ using namespace ajanda;
 using ajanda::gui::MainWindow;
 
 namespace {
-
-core::RecordingMessenger* installRecorder()
-{
-    auto rec = std::make_unique<core::RecordingMessenger>();
-    core::RecordingMessenger* raw = rec.get();
-    core::setMessenger(std::move(rec));
-    return raw;
-}
 
 QString plain(QString s) { return s.remove(QLatin1Char('&')); }
 
@@ -241,8 +233,7 @@ void TestMainWindow::everyEntryHasItsOwnMnemonic()
 
 void TestMainWindow::shortcutsReachTheirCommands()
 {
-    testkit::TestHome home;
-    installRecorder();
+    testkit::AgendaFixture fx({.agenda = false});
     MainWindow w;
     QStringList opened;
     for (const char* key : {"dosyalar", "adres", "hatirlat", "bugun", "hesaplar", "stoklar", "birimanaliz",
@@ -314,8 +305,7 @@ void TestMainWindow::sidePanelBars()
 
 void TestMainWindow::openersEnableTheirEntries()
 {
-    testkit::TestHome home;
-    installRecorder();
+    testkit::AgendaFixture fx({.agenda = false});
     MainWindow w;
     auto* cashItem = qobject_cast<QListWidget*>(w.listBar()->widget(1))->item(2); // 2Item7
     QVERIFY(!w.action(QStringLiteral("kasa"))->isEnabled());
@@ -539,8 +529,7 @@ void TestMainWindow::smallBarAnswersAccessibility()
 
 void TestMainWindow::listItemsAnswerTheKeyboard()
 {
-    testkit::TestHome home;
-    installRecorder();
+    testkit::AgendaFixture fx({.agenda = false});
     MainWindow w;
     int opened = 0;
     w.setOpener(QStringLiteral("kasa"), [&] { ++opened; });
@@ -581,9 +570,10 @@ void TestMainWindow::missingCompanionPrograms()
     QFETCH(QString, command);
     QFETCH(QString, title);
     QFETCH(QString, text);
-    testkit::TestHome home;
+    testkit::AgendaFixture fx({.agenda = false});
+    testkit::TestHome& home = fx.home();
     testkit::ScopedEnv path("PATH", home.root());
-    core::RecordingMessenger* rec = installRecorder();
+    core::RecordingMessenger* rec = &fx.messages();
     rec->answers = {core::Answer::No};
     MainWindow w;
     w.setProgramDir(home.root());
@@ -612,9 +602,10 @@ void TestMainWindow::backupQuestion()
 {
     QFETCH(int, answer);
     QFETCH(bool, quits);
-    testkit::TestHome home;
+    testkit::AgendaFixture fx({.agenda = false});
+    testkit::TestHome& home = fx.home();
     QVERIFY(writeScript(home.path(QStringLiteral("bin/yedekle"))));
-    core::RecordingMessenger* rec = installRecorder();
+    core::RecordingMessenger* rec = &fx.messages();
     rec->answers = {core::Answer(answer)};
     MainWindow w;
     w.setProgramDir(home.path(QStringLiteral("bin")));
@@ -635,8 +626,9 @@ void TestMainWindow::backupQuestion()
 
 void TestMainWindow::tipsDrawAmongFirstSeventeen()
 {
-    testkit::TestHome home;
-    core::RecordingMessenger* rec = installRecorder();
+    testkit::AgendaFixture fx({.agenda = false});
+    testkit::TestHome& home = fx.home();
+    core::RecordingMessenger* rec = &fx.messages();
     MainWindow w;
     const QStringList tips = w.tips();
     QVERIFY2(tips.size() >= 20, "TIPOFDAY.DAT is shipped with our tips");
@@ -658,10 +650,11 @@ void TestMainWindow::tipsDrawAmongFirstSeventeen()
 
 void TestMainWindow::shortcutsWrittenAsDesktopFiles()
 {
-    testkit::TestHome home;
+    testkit::AgendaFixture fx({.agenda = false});
+    testkit::TestHome& home = fx.home();
     testkit::ScopedEnv h("HOME", home.root());
     testkit::ScopedEnv data("XDG_DATA_HOME", home.path(QStringLiteral("data")));
-    core::RecordingMessenger* rec = installRecorder();
+    core::RecordingMessenger* rec = &fx.messages();
     MainWindow w;
     w.setProgramDir(home.path(QStringLiteral("pro gram")));
     const QString prog = home.path(QStringLiteral("pro gram/"));
