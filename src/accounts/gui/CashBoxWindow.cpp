@@ -342,10 +342,8 @@ const CashRow* CashBoxWindow::currentRow() const
 
 void CashBoxWindow::selectRow(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
-        return;
-    m_list->selectRecord(row);
-    showRow(row);
+    if (m_list->selectRecord(row))
+        showRow(row);
 }
 
 void CashBoxWindow::selectLast()

@@ -446,10 +446,8 @@ const LedgerEntry* LedgerPage::currentEntry() const
 
 void LedgerPage::selectRow(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
-        return;
-    m_list->selectRecord(row);
-    showEntry(*m_model->rowAt(row));
+    if (m_list->selectRecord(row))
+        showEntry(*m_model->rowAt(row));
 }
 
 void LedgerPage::selectLast()

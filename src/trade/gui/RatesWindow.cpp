@@ -324,8 +324,6 @@ void RatesWindow::showListRow(int row)
 
 void RatesWindow::selectListRow(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
-        return;
     m_moving = true;
     m_list->selectRecord(row);
     m_moving = false;
