@@ -1,6 +1,7 @@
 // The "Kurlar" window driven through its real widgets, offscreen, with a
 // recording messenger and a fixed clock.
 
+#include "core/AgendaEvents.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
 #include "core/Messenger.h"
@@ -84,6 +85,9 @@ private Q_SLOTS:
         home = &fx->home();
         rec = &fx->messages();
         core::WindowRegistry::instance().opened(QString::fromLatin1(core::WindowRegistry::Stocks), &listener);
+        // A rate user hears of new rates as the real ones do.
+        connect(&core::events(), &core::AgendaEvents::ratesChanged, &listener, &Listener::kurdegistir,
+                Qt::UniqueConnection);
         listener.kurdegistirCalls = 0;
         listener.opened.clear();
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &listener, "openUrl");

@@ -1,0 +1,89 @@
+// The procedure names the pop-up menus forward by name, checked against the
+// working windows that exist: a misspelt or missing procedure fails here,
+// not in front of the user.
+#include "accounts/gui/AccountsWindow.h"
+#include "accounts/gui/CashBoxWindow.h"
+#include "core/WindowRegistry.h"
+#include "core/gui/widgets/ContextMenus.h"
+#include "support/AgendaFixture.h"
+#include "trade/gui/RatesWindow.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QtTest>
+
+#include <functional>
+#include <optional>
+
+using namespace ajanda;
+using core::WindowRegistry;
+
+namespace {
+
+// The working windows built so far, by their registry names.
+const QHash<QString, std::function<QWidget*()>>& windows()
+{
+    static const QHash<QString, std::function<QWidget*()>> w{
+        {QString::fromLatin1(WindowRegistry::Accounts), [] { return new accounts::AccountsWindow; }},
+        {QString::fromLatin1(WindowRegistry::CashBox), [] { return new accounts::CashBoxWindow; }},
+        {QString::fromLatin1(WindowRegistry::Rates), [] { return new trade::RatesWindow; }},
+    };
+    return w;
+}
+
+// Sort pop-ups of the accounts pages that are not built yet (their list-bar
+// items stay disabled, so their menus cannot open); each arrives with its page.
+const QStringList kLaterPages{QStringLiteral("borcvermenu1"), QStringLiteral("borcalmenu1"),
+                              QStringLiteral("bankamenu1"), QStringLiteral("kredimenu1")};
+
+} // namespace
+
+class TestProcedureNames : public QObject {
+    Q_OBJECT
+
+    std::optional<testkit::AgendaFixture> fx;
+
+private Q_SLOTS:
+    void init()
+    {
+        testkit::AgendaFixture::Options o;
+        o.now = QDateTime(QDate(2001, 3, 5), QTime(10, 30));
+        o.strictRegistry = true;
+        fx.emplace(std::move(o));
+    }
+    void cleanup() { fx.reset(); }
+
+    void menusNameRealProcedures_data()
+    {
+        QTest::addColumn<QString>("menu");
+        for (const QString& name : gui::ContextMenus::instance().names())
+            if (windows().contains(gui::ContextMenus::instance().find(name)->window))
+                QTest::newRow(qPrintable(name)) << name;
+    }
+    void menusNameRealProcedures()
+    {
+        QFETCH(QString, menu);
+        const gui::ContextMenus::Menu* m = gui::ContextMenus::instance().find(menu);
+        QPointer<QWidget> w = windows().value(m->window)();
+        QCOMPARE(WindowRegistry::instance().window(m->window), w.data());
+        if (!m->procedure.isEmpty() && !kLaterPages.contains(m->procedure))
+            QVERIFY2(WindowRegistry::hasProcedure(w, m->procedure.toLatin1().constData(), {0}),
+                     qPrintable(m->procedure));
+        for (auto it = m->ownCalls.cbegin(); it != m->ownCalls.cend(); ++it)
+            QVERIFY2(WindowRegistry::hasProcedure(w, it->procedure.toLatin1().constData(), it->args),
+                     qPrintable(it->procedure));
+        delete w;
+    }
+
+    // The pages not built yet keep their menus out of reach.
+    void laterPagesAreDisabled()
+    {
+        QPointer<accounts::AccountsWindow> w = new accounts::AccountsWindow;
+        for (int page = accounts::AccountsWindow::CurrentAccounts; page <= accounts::AccountsWindow::CreditCards; ++page)
+            QVERIFY(!(w->pageBar()->item(page)->flags() & Qt::ItemIsEnabled));
+        delete w;
+    }
+};
+
+QTEST_MAIN(TestProcedureNames)
+#include "test_procedurenames.moc"
