@@ -326,7 +326,7 @@ private Q_SLOTS:
         // No shipped page either: only the user's file or the setting counts.
         const QString emptyShare = home->path(QStringLiteral("bos-paylasim"));
         QDir().mkpath(emptyShare);
-        testkit::ScopedEnv share("AJANDA_SHARE_DIR", emptyShare);
+        testkit::ScopedEnv noShipped("AJANDA_SHARE_DIR", emptyShare);
         core::Settings().setValue(QStringLiteral("zeltrano"), QStringLiteral("kurlar"),
                                   QStringLiteral("https://kurlar.example.net/gunluk"));
         if (!file.isEmpty())
