@@ -966,11 +966,16 @@ QMdiSubWindow* MainWindow::addChildWindow(QWidget* window, const QString& window
         window->setProperty("ajandaWindow", windowName);
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    const QPointer<QMdiSubWindow> frame(sub);
+    // Held as a plain widget: when the frame itself is being destroyed (it
+    // takes its window along), it is no longer a QMdiSubWindow.
+    const QPointer<QWidget> frame(sub);
     connect(window, &QObject::destroyed, this, [this, frame] {
         // A window deleted without closing takes its frame along.
         if (frame)
-            QTimer::singleShot(0, frame, [frame] { frame->close(); });
+            QTimer::singleShot(0, frame, [frame] {
+                if (frame)
+                    frame->close();
+            });
         if (m_mdi)
             QTimer::singleShot(0, this, [this] { syncPressed(); });
     });
