@@ -196,6 +196,14 @@ private Q_SLOTS:
         if (!root && !folder)
             QSKIP("a file the user owns is made writable again at start; needs another owner");
         if (root) {
+            // Another user can only run the program when the build folder
+            // is open to it (a checkout under a private home is not).
+            QProcess probe;
+            probe.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                    QStringLiteral("--clear-groups"), QStringLiteral("test"),
+                                                    QStringLiteral("-x"), bin()});
+            if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+                QSKIP("the program's folder is not open to another user");
             // The program runs as nobody: everything but the agenda (or its
             // folder) must be open to it.
             for (const QString& d : {home->root(), home->configDir(), runDir(), home->appDir()})
