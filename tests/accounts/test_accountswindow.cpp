@@ -21,6 +21,7 @@
 #include "core/gui/widgets/ContextMenus.h"
 #include "core/schema/AgendaSchema.h"
 #include "support/AgendaFixture.h"
+#include "support/FocusWalk.h"
 #include "core/gui/widgets/AmountEdit.h"
 
 #include <QAbstractButton>
@@ -713,22 +714,7 @@ private Q_SLOTS:
         const QList<QWidget*> boxes = {p->itemBox(),  p->groupBox(),  p->dateEdit(),    p->amountBox(),
                                        p->rateBox(0), p->rateBox(1),  p->rateBox(2),    p->descriptionBox(),
                                        p->list()};
-        QList<QWidget*> walked;
-        for (int i = 0; i < 80 && walked.size() < boxes.size(); ++i) {
-            QWidget* f = w->focusWidget();
-            while (f && f->parentWidget() && (qobject_cast<QComboBox*>(f->parentWidget())
-                                              || qobject_cast<QAbstractSpinBox*>(f->parentWidget())))
-                f = f->parentWidget();
-            if (boxes.contains(f) && !walked.contains(f))
-                walked << f;
-            QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
-        }
-        QStringList names, expected;
-        for (QWidget* b : walked)
-            names << b->objectName();
-        for (QWidget* b : boxes)
-            expected << b->objectName();
-        QCOMPARE(names, expected);
+        QCOMPARE(testkit::tabWalk(w, boxes, 80), testkit::objectNames(boxes));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "core/WindowRegistry.h"
 #include "core/schema/AgendaSchema.h"
 #include "support/AgendaFixture.h"
+#include "support/FocusWalk.h"
 #include "core/gui/widgets/AmountEdit.h"
 
 #include <QAbstractButton>
@@ -390,22 +391,7 @@ private Q_SLOTS:
                                        w->inBox(),         w->outBox(),         w->entryDescriptionBox(),
                                        w->deleteSourceList()};
         w->list()->setFocus();
-        QList<QWidget*> walked;
-        for (int i = 0; i < 120 && walked.size() < boxes.size(); ++i) {
-            QWidget* f = w->focusWidget();
-            while (f && f->parentWidget() && (qobject_cast<QComboBox*>(f->parentWidget())
-                                              || qobject_cast<QAbstractSpinBox*>(f->parentWidget())))
-                f = f->parentWidget();
-            if (boxes.contains(f) && !walked.contains(f))
-                walked << f;
-            QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
-        }
-        QStringList names, expected;
-        for (QWidget* b : walked)
-            names << b->objectName();
-        for (QWidget* b : boxes)
-            expected << b->objectName();
-        QCOMPARE(names, expected);
+        QCOMPARE(testkit::tabWalk(w, boxes, 120), testkit::objectNames(boxes));
     }
 };
 
