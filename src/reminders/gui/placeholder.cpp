@@ -1,0 +1,1 @@
+// The window library needs one source until its first window lands here.
