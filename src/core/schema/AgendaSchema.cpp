@@ -123,7 +123,7 @@ TableDef adres()
     f.push_back(text(QStringLiteral("kangrubu"), 6));
     f.push_back(text(QStringLiteral("burc"), 7));
     f.push_back(text(QStringLiteral("takim"), 20));
-    f.push_back(text(QStringLiteral("kimlikno"), 10));
+    f.push_back(text(QStringLiteral("kimlikno"), 11));
     f.push_back(text(QStringLiteral("cinsiyet"), 5));
     f.push_back(text(QStringLiteral("babaadi"), 15));
     f.push_back(text(QStringLiteral("anaadi"), 15));
@@ -196,7 +196,9 @@ TableDef satis()
     TableDef t;
     t.name = QStringLiteral("satis");
     t.fields = stockMovementFields();
-    t.indexes = {byDate(t.name), byMonth(t.name), index(t.name, QStringLiteral("stokkodu"), {QStringLiteral("stokkodu")})};
+    t.indexes = {byDate(t.name), byMonth(t.name), index(t.name, QStringLiteral("stokkodu"), {QStringLiteral("stokkodu")}),
+                 // the sales and the purchases lists, each read from its end
+                 index(t.name, QStringLiteral("yer"), {QStringLiteral("yer"), QStringLiteral("tarih"), QStringLiteral("saat")})};
     return t;
 }
 
