@@ -242,6 +242,7 @@ void TestSchema::fixedFieldDefinitions_data()
     row("adres", "notlar2", M, 0, false);
     row("adres", "dogumtarihi", DT, 0, false);
     row("adres", "kangrubu", T, 6, false);
+    row("adres", "kimlikno", T, 11, false); // today's identity number has 11 digits
     row("unutma", "saat", T, 5, false);
     row("unutma", "kategori", L, 0, false);
     row("unutkategori", "kategori", T, 25, false);
