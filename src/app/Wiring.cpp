@@ -2,6 +2,7 @@
 
 #include "accounts/gui/AccountsWindow.h"
 #include "accounts/gui/CashBoxWindow.h"
+#include "contacts/gui/AddressBookWindow.h"
 #include "core/AppState.h"
 #include "core/SharedRoutines.h"
 #include "core/WindowRegistry.h"
@@ -55,6 +56,12 @@ void wireWindows(gui::MainWindow* w)
     gui::registerWindowFactory(QString::fromLatin1(core::WindowRegistry::Accounts),
                                [] { return static_cast<QWidget*>(new accounts::AccountsWindow); });
     w->setOpener(QStringLiteral("hesaplar"), [] { gui::openAccounts(); });
+
+    // The address book: menu entry, list item and bar button 1.
+    registerNamed<contacts::AddressBookWindow>(core::WindowRegistry::AddressBook);
+    w->setOpener(QStringLiteral("adres"), [] {
+        gui::openWindowGuarded(&core::keys::AuthorityOpenFile4, QString::fromLatin1(core::WindowRegistry::AddressBook), 1);
+    });
 
     // Help contents (F1, the "Yardım" entries) and the about window.
     w->setOpener(QStringLiteral("yardim"), [] { gui::showHelpContents(); });
