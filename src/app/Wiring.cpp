@@ -14,6 +14,7 @@
 #include "core/gui/assistant/AssistantMessenger.h"
 #include "core/gui/mainwindow/MainWindow.h"
 #include "trade/gui/RatesWindow.h"
+#include "trade/gui/TradeWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -51,6 +52,11 @@ void wireWindows(gui::MainWindow* w)
     registerNamed<accounts::CashBoxWindow>(core::WindowRegistry::CashBox, true);
     w->setOpener(QStringLiteral("kasa"), [] {
         gui::openWindowGuarded(&core::keys::AuthorityOpenFile0, QString::fromLatin1(core::WindowRegistry::CashBox), 0);
+    });
+
+    registerNamed<trade::TradeWindow>(core::WindowRegistry::Stocks, true);
+    w->setOpener(QStringLiteral("stoklar"), [] {
+        gui::openWindowGuarded(&core::keys::AuthorityOpenFile7, QString::fromLatin1(core::WindowRegistry::Stocks), 0);
     });
 
     gui::registerWindowFactory(QString::fromLatin1(core::WindowRegistry::Accounts),

@@ -9,6 +9,7 @@
 #include "core/schema/AgendaSchema.h"
 #include "support/AgendaFixture.h"
 #include "trade/gui/RatesWindow.h"
+#include "trade/gui/TradeWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -63,6 +64,7 @@ private Q_SLOTS:
         QTest::newRow("Kurlar") << 0;
         QTest::newRow("Kasa") << 1;
         QTest::newRow("Hesaplar") << 2;
+        QTest::newRow("Alışverişler") << 4;
     }
 
     void everyInputHasANameAndEveryButtonAKey()
@@ -72,6 +74,7 @@ private Q_SLOTS:
         switch (which) {
         case 0: w = std::make_unique<trade::RatesWindow>(); break;
         case 1: w = std::make_unique<accounts::CashBoxWindow>(); break;
+        case 4: w = std::make_unique<trade::TradeWindow>(); break;
         default: w = std::make_unique<accounts::AccountsWindow>(); break;
         }
         w->setAttribute(Qt::WA_DeleteOnClose, false);

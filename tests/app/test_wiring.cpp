@@ -11,6 +11,7 @@
 #include "core/schema/AgendaSchema.h"
 #include "support/AgendaFixture.h"
 #include "trade/gui/RatesWindow.h"
+#include "trade/gui/TradeWindow.h"
 
 #include "core/gui/AboutWindow.h"
 #include "core/gui/HelpWindow.h"
@@ -87,6 +88,7 @@ private Q_SLOTS:
         QTest::newRow("cash box") << "kasa" << WindowRegistry::CashBox << "ajanda::accounts::CashBoxWindow";
         QTest::newRow("expenses") << "giderler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("incomes") << "gelirler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
+        QTest::newRow("stocks") << "stoklar" << WindowRegistry::Stocks << "ajanda::trade::TradeWindow";
     }
 
     void windowsOpenFromTheirCommands()
@@ -342,7 +344,7 @@ private Q_SLOTS:
 
     void windowsWithoutAnOpenerStayDisabled()
     {
-        for (const char* key : {"adres", "hatirlat", "stoklar", "takvim"})
+        for (const char* key : {"adres", "hatirlat", "takvim"})
             QVERIFY2(!m_window->isCommandEnabled(QString::fromLatin1(key)), key);
     }
 
