@@ -12,7 +12,7 @@ AddressListModel::AddressListModel(const AddressBook& book, QObject* parent) : Q
 void AddressListModel::setQuery(const ListQuery& q)
 {
     bool more = false;
-    QList<ListRow> rows = m_book.page(q, nullptr, kPageSize, &more);
+    QList<ListRow> rows = m_book.page(q, nullptr, kFirstPage, &more);
     beginResetModel();
     m_query = q;
     m_rows = std::move(rows);

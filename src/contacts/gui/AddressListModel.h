@@ -14,6 +14,9 @@ namespace ajanda::contacts {
 class AddressListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The first page fills a window's grid; the view asks for more as it
+    // is scrolled, a larger page at a time.
+    static constexpr int kFirstPage = 32;
     static constexpr int kPageSize = 128;
 
     AddressListModel(const AddressBook& book, QObject* parent = nullptr);
