@@ -15,6 +15,18 @@
 using namespace ajanda;
 using namespace ajanda::urlbank;
 
+// Links read in failure messages.
+namespace ajanda::urlbank {
+char* toString(const Link& l)
+{
+    return QTest::toString(QStringLiteral("Link{%1, %2, %3, %4, %5, %6}")
+                               .arg(l.tab)
+                               .arg(l.sirano)
+                               .arg(l.baslik, l.url, l.aciklama)
+                               .arg(l.simge));
+}
+} // namespace ajanda::urlbank
+
 namespace {
 
 // Every row of both tables, in a fixed order, as text: two dumps are equal
