@@ -137,6 +137,9 @@ struct SettingKey {
     X(AutoSaveAsk, "autosave", "asksave", "1", Flag)                           \
     X(AutoSaveAskOverwrite, "autosave", "askover", "1", Flag)                  \
                                                                                \
+    /* Address bank: the folder favourites were last imported from */          \
+    X(UrlBankFavorites, "urlbank", "favorites", "", Home)                      \
+                                                                               \
     /* Assistant */                                                            \
     X(Assistant, "asistan", "asistan", "1", Flag)                              \
     X(AssistantGreets, "asistan", "start", "1", Flag)                          \

@@ -82,7 +82,7 @@ const Legacy kLegacy[] = {
     {"label", "FontUnderline", "0"}, {"label", "FontStrikethru", "0"}, {"label", "Color", "0"},
     {"label", "check", "0"}, {"label", "label", ""}, {"autosave", "autosave", "0"}, {"autosave", "drive", "<home>"},
     {"autosave", "path", "<home>"}, {"autosave", "savepath", "<home>"}, {"autosave", "asksave", "1"},
-    {"autosave", "askover", "1"}, {"asistan", "asistan", "1"}, {"asistan", "start", "1"},
+    {"autosave", "askover", "1"}, {"urlbank", "favorites", "<home>"}, {"asistan", "asistan", "1"}, {"asistan", "start", "1"},
     {"asistan", "animation", "1"}, {"asistan", "asistpath", "<app>genie.acs"}, {"calc", "kdv", "17"},
     {"calc", "seperator", "0"},
     // Written by the program without a default of their own.
