@@ -13,6 +13,7 @@
 #include "core/gui/WindowOpeners.h"
 #include "core/gui/assistant/AssistantMessenger.h"
 #include "core/gui/mainwindow/MainWindow.h"
+#include "reminders/gui/RemindersWindow.h"
 #include "trade/gui/RatesWindow.h"
 #include "trade/gui/TradeWindow.h"
 
@@ -58,6 +59,9 @@ void wireWindows(gui::MainWindow* w)
     w->setOpener(QStringLiteral("stoklar"), [] {
         gui::openWindowGuarded(&core::keys::AuthorityOpenFile7, QString::fromLatin1(core::WindowRegistry::Stocks), 0);
     });
+
+    registerNamed<reminders::RemindersWindow>(core::WindowRegistry::Reminders);
+    w->setOpener(QStringLiteral("hatirlat"), [] { gui::openReminders(); });
 
     gui::registerWindowFactory(QString::fromLatin1(core::WindowRegistry::Accounts),
                                [] { return static_cast<QWidget*>(new accounts::AccountsWindow); });

@@ -8,6 +8,7 @@
 #include "core/WindowRegistry.h"
 #include "core/schema/AgendaSchema.h"
 #include "support/AgendaFixture.h"
+#include "reminders/gui/RemindersWindow.h"
 #include "trade/gui/RatesWindow.h"
 #include "trade/gui/TradeWindow.h"
 
@@ -64,6 +65,7 @@ private Q_SLOTS:
         QTest::newRow("Kurlar") << 0;
         QTest::newRow("Kasa") << 1;
         QTest::newRow("Hesaplar") << 2;
+        QTest::newRow("Hatırlatılacak işler") << 3;
         QTest::newRow("Alışverişler") << 4;
     }
 
@@ -74,6 +76,7 @@ private Q_SLOTS:
         switch (which) {
         case 0: w = std::make_unique<trade::RatesWindow>(); break;
         case 1: w = std::make_unique<accounts::CashBoxWindow>(); break;
+        case 3: w = std::make_unique<reminders::RemindersWindow>(); break;
         case 4: w = std::make_unique<trade::TradeWindow>(); break;
         default: w = std::make_unique<accounts::AccountsWindow>(); break;
         }

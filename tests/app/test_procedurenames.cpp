@@ -6,6 +6,7 @@
 #include "core/WindowRegistry.h"
 #include "core/gui/widgets/ContextMenus.h"
 #include "support/AgendaFixture.h"
+#include "reminders/gui/RemindersWindow.h"
 #include "trade/gui/RatesWindow.h"
 #include "trade/gui/TradeWindow.h"
 
@@ -28,6 +29,7 @@ const QHash<QString, std::function<QWidget*()>>& windows()
         {QString::fromLatin1(WindowRegistry::Accounts), [] { return new accounts::AccountsWindow; }},
         {QString::fromLatin1(WindowRegistry::CashBox), [] { return new accounts::CashBoxWindow; }},
         {QString::fromLatin1(WindowRegistry::Rates), [] { return new trade::RatesWindow; }},
+        {QString::fromLatin1(WindowRegistry::Reminders), [] { return new reminders::RemindersWindow; }},
         {QString::fromLatin1(WindowRegistry::Stocks), [] { return new trade::TradeWindow; }},
     };
     return w;

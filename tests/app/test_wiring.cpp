@@ -10,6 +10,7 @@
 #include "core/gui/mainwindow/MainWindow.h"
 #include "core/schema/AgendaSchema.h"
 #include "support/AgendaFixture.h"
+#include "reminders/gui/RemindersWindow.h"
 #include "trade/gui/RatesWindow.h"
 #include "trade/gui/TradeWindow.h"
 
@@ -88,6 +89,7 @@ private Q_SLOTS:
         QTest::newRow("cash box") << "kasa" << WindowRegistry::CashBox << "ajanda::accounts::CashBoxWindow";
         QTest::newRow("expenses") << "giderler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("incomes") << "gelirler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
+        QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "ajanda::reminders::RemindersWindow";
         QTest::newRow("stocks") << "stoklar" << WindowRegistry::Stocks << "ajanda::trade::TradeWindow";
     }
 
@@ -203,6 +205,7 @@ private Q_SLOTS:
         QTest::newRow("Hesaplar, toggle") << "masraflar" << toggle << WindowRegistry::Accounts;
         QTest::newRow("Hesaplar, press") << "masraflar" << press << WindowRegistry::Accounts;
         QTest::newRow("Kurlar, toggle") << "fiyatlar" << toggle << WindowRegistry::Rates;
+        QTest::newRow("Hatırlat, toggle") << "unutma" << toggle << WindowRegistry::Reminders;
         QTest::newRow("Yardım, toggle") << "yardim" << toggle << "help";
     }
 
@@ -246,6 +249,8 @@ private Q_SLOTS:
         QTest::newRow("rates, close") << "kurlar" << WindowRegistry::Rates << false;
         QTest::newRow("accounts, Kapat") << "giderler" << WindowRegistry::Accounts << true;
         QTest::newRow("accounts, close") << "giderler" << WindowRegistry::Accounts << false;
+        QTest::newRow("reminders, Kapat") << "hatirlat" << WindowRegistry::Reminders << true;
+        QTest::newRow("reminders, close") << "hatirlat" << WindowRegistry::Reminders << false;
     }
 
     void closingAWindowClosesItsFrame()
@@ -281,6 +286,7 @@ private Q_SLOTS:
         QTest::newRow("cash box") << "kasa" << true;
         QTest::newRow("rates") << "kurlar" << true;
         QTest::newRow("accounts") << "giderler" << false;
+        QTest::newRow("reminders") << "hatirlat" << false;
     }
 
     void fixedBorderFrames()
@@ -344,7 +350,7 @@ private Q_SLOTS:
 
     void windowsWithoutAnOpenerStayDisabled()
     {
-        for (const char* key : {"adres", "hatirlat", "takvim"})
+        for (const char* key : {"adres", "takvim"})
             QVERIFY2(!m_window->isCommandEnabled(QString::fromLatin1(key)), key);
     }
 

@@ -1,1 +1,0 @@
-// The window library needs one source until its first window lands here.
