@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -498,6 +499,35 @@ private Q_SLOTS:
         QCOMPARE(w->tree()->topLevelItem(1)->childCount(), 1);
         w->tree()->setCurrentItem(w->tree()->topLevelItem(1)->child(0));
         QCOMPARE(w->boxText(QStringLiteral("adi")), QStringLiteral("Veli"));
+    }
+
+    // Tab goes through the form in the order it is seen, then the
+    // categories, the commands and the criterion.
+    void tabFollowsTheVisualOrder()
+    {
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->box(QStringLiteral("numara"))->setFocus();
+        QList<QWidget*> boxes;
+        for (const char* f : {"numara", "tarih", "hitap", "adi", "soyadi", "firma", "vd", "vn", "tel1", "tel2", "tel3",
+                              "tel4", "adres", "postakodu", "sehir", "web", "email", "kategori"})
+            boxes << w->box(QString::fromLatin1(f));
+        boxes << w->findChild<QPushButton*>(QStringLiteral("kaydet")) << w->criterionBox();
+        QCOMPARE(testkit::tabWalk(w, boxes, 120), testkit::objectNames(boxes));
+    }
+
+    // A character typed in the grid goes to the first key that begins with it.
+    void typingInTheGridJumps()
+    {
+        add(QStringLiteral("Cem"), QStringLiteral("Ayaz"));
+        const qint64 c = add(QStringLiteral("Çağla"), QStringLiteral("Işık"));
+        add(QStringLiteral("Deniz"), QStringLiteral("Ek"));
+        open();
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ç"));
+        QApplication::sendEvent(w->grid(), &typed);
+        QCOMPARE(w->currentRecord(), c);
+        QCOMPARE(w->grid()->currentIndex().row(), 1);
+        QCOMPARE(w->boxText(QStringLiteral("adi")), QStringLiteral("Çağla"));
     }
 
     void notesTakeTheDate()

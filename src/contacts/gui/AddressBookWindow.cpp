@@ -1582,6 +1582,12 @@ bool AddressBookWindow::eventFilter(QObject* o, QEvent* e)
         return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     const int key = k->key();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(k->modifiers() & Qt::ControlModifier))
+        if (auto* d = qobject_cast<QDateEdit*>(o); d && d->date() == kNoDate) {
+            // An empty date box has no sections to walk: Tab leaves it.
+            focusNextPrevChild(key == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
     if (key == Qt::Key_F7) {
         m_kriter->setFocus();
         return true;
