@@ -234,6 +234,7 @@ Startup::Outcome Startup::run()
     reopenOpt();
     if (m_mustEnd)
         return end(0);
+    m_ui.betweenSteps();
 
     // 8, 9. The stored passwords, as stored.
     bool op1Null = true;
@@ -265,6 +266,7 @@ bool Startup::continueStartup()
         return false;
     // A file of an earlier version gets the cash box's running totals once.
     step([] { schema::ensureCashTotals(app().jetDatabase); });
+    m_ui.betweenSteps();
 
     a.dateSeparator = deriveDateSeparator();
     a.dateFormat = QStringLiteral("dd") + a.dateSeparator + QStringLiteral("mm") + a.dateSeparator + QStringLiteral("yyyy");

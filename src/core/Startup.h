@@ -21,6 +21,9 @@ public:
     virtual ~StartupUi() = default;
     virtual void showSplash() {}
     virtual void closeSplash() {}
+    // Between the steps of the start-up: lets the windows already shown
+    // (the splash) paint once the window manager has put them up.
+    virtual void betweenSteps() {}
     virtual void setBusy(bool busy) {}
     // The opening-password dialog, modal: true once the right password was
     // entered (acceptOpeningPassword), false when the user gave up.

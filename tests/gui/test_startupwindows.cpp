@@ -17,6 +17,7 @@
 #include "core/gui/MaskedLineEdit.h"
 #include "core/gui/OpeningPasswordDialog.h"
 #include "core/gui/Sounds.h"
+#include "core/gui/SplashWindow.h"
 #include "core/gui/WindowOpeners.h"
 #include "core/gui/mainwindow/MainWindow.h"
 #include "support/AgendaFixture.h"
@@ -74,6 +75,14 @@ protected:
 private:
     QString m_name;
 };
+
+QWidget* findSplash()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("SplashWindow") && w->isVisible())
+            return w;
+    return nullptr;
+}
 
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -429,6 +438,13 @@ private Q_SLOTS:
         playSoundFile(home->path(QStringLiteral("yok.wav")), true);
     }
 
+    void audioModuleIsFound()
+    {
+        // The program does not link the audio libraries; it loads them from
+        // the module the build puts where an installed program finds it.
+        QVERIFY(soundModuleLoaded());
+    }
+
     void help_data()
     {
         QTest::addColumn<int>("context");
@@ -554,6 +570,37 @@ private Q_SLOTS:
             QCOMPARE(frame->atShow, free.size());
             QVERIFY(frame->isVisible());
         }
+    }
+
+    // The splash goes up only while the start-up is still busy after its
+    // delay, then as a frameless picture centred on the screen; once closed,
+    // later steps do not bring it back.
+    void splashOnlyWhenStartupIsSlow()
+    {
+        GuiStartupUi ui;
+        ui.setSplashDelay(60000);
+        ui.showSplash();
+        ui.betweenSteps();
+        QVERIFY(!ui.splashVisible());
+        QVERIFY(!findSplash());
+
+        ui.setSplashDelay(0); // the delay has passed
+        ui.betweenSteps();
+        QVERIFY(ui.splashVisible());
+        QWidget* splash = findSplash();
+        QVERIFY(splash);
+        QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(splash->windowType(), Qt::SplashScreen);
+        QCOMPARE(splash->frameGeometry().center(), splash->screen()->availableGeometry().center());
+        QVERIFY(!splash->testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(splash->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 SplashWindow::picture(QStringLiteral("Yükleniyor...")).toImage().convertToFormat(QImage::Format_RGB32));
+
+        ui.closeSplash();
+        QVERIFY(!ui.splashVisible());
+        ui.betweenSteps();
+        QVERIFY(!ui.splashVisible());
+        QVERIFY(!findSplash());
     }
 
     void trayStartHasOneIcon()

@@ -41,16 +41,39 @@ QMainWindow* GuiStartupUi::takeFrame()
     return m_frame;
 }
 
+// The splash is due from here on, but goes up only when the start-up is
+// still busy after the delay: an ordinary start is over in a fraction of a
+// second, and a picture that flashes up for it only holds the main window up.
 void GuiStartupUi::showSplash()
+{
+    m_splashDue = true;
+    m_sinceSplashDue.start();
+    if (m_splashDelayMs <= 0)
+        putUpSplash();
+}
+
+void GuiStartupUi::betweenSteps()
+{
+    if (m_splashDue && !m_splash && m_sinceSplashDue.elapsed() >= m_splashDelayMs)
+        putUpSplash();
+    else if (m_splash && m_splash->isVisible())
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void GuiStartupUi::putUpSplash()
 {
     m_splash = std::make_unique<SplashWindow>();
     m_splash->show();
-    m_splash->repaint();
-    QApplication::processEvents();
+    // It paints once the window manager has mapped it: here when that is
+    // quick, else between the next steps. Nothing waits for it.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+bool GuiStartupUi::splashVisible() const { return m_splash && m_splash->isVisible(); }
 
 void GuiStartupUi::closeSplash()
 {
+    m_splashDue = false;
     if (m_splash)
         m_splash->close();
     m_splash.reset();

@@ -5,6 +5,7 @@
 
 #include "core/Startup.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <memory>
 
@@ -29,6 +30,7 @@ public:
 
     void showSplash() override;
     void closeSplash() override;
+    void betweenSteps() override;
     void setBusy(bool busy) override;
     bool askOpeningPassword() override;
     void showMainWindow() override;
@@ -38,6 +40,10 @@ public:
     void waitForProcess(QProcess& process) override;
 
     QMainWindow* frame() const { return m_frame; }
+    // How long the start-up may be busy before its splash goes up (ms); 0
+    // puts it up at once.
+    void setSplashDelay(int ms) { m_splashDelayMs = ms; }
+    bool splashVisible() const;
     // Builds the main window when the start-up first needs it (the plain
     // MainFrame when none is set).
     void setFrameFactory(std::function<QMainWindow*()> factory) { m_factory = std::move(factory); }
@@ -46,11 +52,15 @@ public:
 
 private:
     QMainWindow* ensureFrame();
+    void putUpSplash();
 
     QPointer<QMainWindow> m_frame;
     std::function<QMainWindow*()> m_factory;
     bool m_ownsFrame = true;
     std::unique_ptr<SplashWindow> m_splash;
+    bool m_splashDue = false;
+    int m_splashDelayMs = 250;
+    QElapsedTimer m_sinceSplashDue;
     bool m_busy = false;
 };
 

@@ -2,17 +2,11 @@
 
 #include "core/Paths.h"
 #include "core/Settings.h"
+#include "core/sound/SoundModule.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QHash>
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QTimer>
-#include <QUrl>
+#include <QLibrary>
 
 namespace ajanda::gui {
 
@@ -26,15 +20,27 @@ SoundSink& sink()
 
 bool soundsOn() { return core::Settings().isOn(core::keys::Sound); }
 
-QSoundEffect* effectFor(const QString& path)
+// The audio module, loaded with the first sound; null functions when it
+// cannot be loaded (sounds are then silence, as without an audio device).
+struct SoundModule {
+    AjandaSoundHasOutput hasOutput = nullptr;
+    AjandaSoundPlay play = nullptr;
+};
+
+const SoundModule& soundModule()
 {
-    static QHash<QString, QSoundEffect*> cache;
-    QSoundEffect*& e = cache[path];
-    if (!e) {
-        e = new QSoundEffect(QCoreApplication::instance());
-        e->setSource(QUrl::fromLocalFile(path));
-    }
-    return e;
+    static const SoundModule module = [] {
+        SoundModule m;
+        QLibrary lib(core::Paths::programDir() + QStringLiteral("../lib/ajanda/ajanda-sound"));
+        if (!lib.load())
+            return m;
+        m.hasOutput = reinterpret_cast<AjandaSoundHasOutput>(lib.resolve(AJANDA_SOUND_HAS_OUTPUT));
+        m.play = reinterpret_cast<AjandaSoundPlay>(lib.resolve(AJANDA_SOUND_PLAY));
+        if (!m.hasOutput || !m.play)
+            m = {};
+        return m; // stays loaded to the end: the sounds it made live on
+    }();
+    return module;
 }
 
 // A sound's own length from its WAV header, to bound the wait.
@@ -46,6 +52,14 @@ int wavMilliseconds(const QString& path)
 }
 
 } // namespace
+
+bool soundModuleLoaded() { return soundModule().play != nullptr; }
+
+bool soundOutputAvailable()
+{
+    const SoundModule& m = soundModule();
+    return m.hasOutput && m.hasOutput();
+}
 
 SoundSink setSoundSink(SoundSink s)
 {
@@ -62,34 +76,10 @@ void playSoundFile(const QString& path, bool wait)
         sink()(path, wait);
         return;
     }
-    if (!QCoreApplication::instance() || QMediaDevices::audioOutputs().isEmpty())
+    if (!QCoreApplication::instance() || !soundOutputAvailable())
         return;
-    QSoundEffect* e = effectFor(path);
-    if (e->status() == QSoundEffect::Error)
-        return;
-    if (!wait) {
-        e->play();
-        return;
-    }
-    // Wait for the end, letting the user interface run, but never longer
-    // than the sound itself plus a margin: a device that never reports the
-    // end does not hold the program up.
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(e, &QSoundEffect::playingChanged, &loop, [e, &loop] {
-        if (!e->isPlaying())
-            loop.quit();
-    });
-    QObject::connect(e, &QSoundEffect::statusChanged, &loop, [e, &loop] {
-        if (e->status() == QSoundEffect::Error)
-            loop.quit();
-    });
-    limit.start(wavMilliseconds(path) + 1500);
-    e->play(); // starts once loaded when it is still loading
-    loop.exec();
-    QObject::disconnect(e, nullptr, &loop, nullptr);
+    // A wait lasts at most the sound itself and a margin.
+    soundModule().play(path, wait, wait ? wavMilliseconds(path) + 1500 : 0);
 }
 
 void playSound(const QString& name)

@@ -11,7 +11,6 @@ namespace ajanda::gui {
 QPixmap SplashWindow::picture(const QString& note)
 {
     QPixmap pm(480, 260);
-    pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 0, pm.height());
@@ -47,14 +46,28 @@ QPixmap SplashWindow::picture(const QString& note)
     return pm;
 }
 
-SplashWindow::SplashWindow() : QSplashScreen(picture(QStringLiteral("Yükleniyor...")), Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint)
+SplashWindow::SplashWindow()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_picture(picture(QStringLiteral("Yükleniyor...")))
 {
     setObjectName(QStringLiteral("SplashWindow"));
+    setWindowTitle(QStringLiteral("Zeltrano Ajanda"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(m_picture.deviceIndependentSize().toSize());
     if (QScreen* s = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
+        QRect r(QPoint(), size());
         r.moveCenter(s->availableGeometry().center());
         move(r.topLeft());
     }
 }
+
+void SplashWindow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(QPoint(), m_picture);
+}
+
+// A click puts the picture away, as splash windows do.
+void SplashWindow::mousePressEvent(QMouseEvent*) { hide(); }
 
 } // namespace ajanda::gui
