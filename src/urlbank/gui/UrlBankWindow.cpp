@@ -331,6 +331,10 @@ QLabel* UrlBankWindow::statusPanel(int n) const
     return n == 1 ? m_panel1 : n == 2 ? m_panel2 : nullptr;
 }
 
+LinkDialog* UrlBankWindow::linkDialog() const { return m_linkDialog; }
+CategoryDialog* UrlBankWindow::categoryDialog() const { return m_categoryDialog; }
+SearchDialog* UrlBankWindow::searchDialog() const { return m_searchDialog; }
+
 QAction* UrlBankWindow::menuItem(const QString& key) const
 {
     for (QAction* a : m_menuItems)

@@ -48,9 +48,9 @@ public:
     QAction* menuItem(const QString& key) const; // "ieal1", "ieal2", "iegit1", "iegit2"
     QLabel* statusPanel(int n) const;           // 1, 2
     QToolButton* homePagePanel() const { return m_panel3; }
-    LinkDialog* linkDialog() const { return m_linkDialog; }
-    CategoryDialog* categoryDialog() const { return m_categoryDialog; }
-    SearchDialog* searchDialog() const { return m_searchDialog; }
+    LinkDialog* linkDialog() const;         // the open dialogs, or nullptr
+    CategoryDialog* categoryDialog() const;
+    SearchDialog* searchDialog() const;
 
     // Drag and drop without the pointer: a drag started on `index` of the
     // current page (false when it has no link), and the drops.
