@@ -3,6 +3,7 @@
 // each command button has a mnemonic, unique within its window.
 #include "accounts/gui/AccountsWindow.h"
 #include "accounts/gui/CashBoxWindow.h"
+#include "contacts/gui/AddressBookWindow.h"
 #include "core/AppState.h"
 #include "core/Messenger.h"
 #include "core/WindowRegistry.h"
@@ -64,6 +65,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("which");
         QTest::newRow("Kurlar") << 0;
         QTest::newRow("Kasa") << 1;
+        QTest::newRow("Adres Telefon") << 6;
         QTest::newRow("Hesaplar") << 2;
         QTest::newRow("Hatırlatılacak işler") << 3;
         QTest::newRow("Alışverişler") << 4;
@@ -76,6 +78,7 @@ private Q_SLOTS:
         switch (which) {
         case 0: w = std::make_unique<trade::RatesWindow>(); break;
         case 1: w = std::make_unique<accounts::CashBoxWindow>(); break;
+        case 6: w = std::make_unique<contacts::AddressBookWindow>(); break;
         case 3: w = std::make_unique<reminders::RemindersWindow>(); break;
         case 4: w = std::make_unique<trade::TradeWindow>(); break;
         default: w = std::make_unique<accounts::AccountsWindow>(); break;

@@ -3,6 +3,7 @@
 // not in front of the user.
 #include "accounts/gui/AccountsWindow.h"
 #include "accounts/gui/CashBoxWindow.h"
+#include "contacts/gui/AddressBookWindow.h"
 #include "core/WindowRegistry.h"
 #include "core/gui/widgets/ContextMenus.h"
 #include "support/AgendaFixture.h"
@@ -28,6 +29,7 @@ const QHash<QString, std::function<QWidget*()>>& windows()
     static const QHash<QString, std::function<QWidget*()>> w{
         {QString::fromLatin1(WindowRegistry::Accounts), [] { return new accounts::AccountsWindow; }},
         {QString::fromLatin1(WindowRegistry::CashBox), [] { return new accounts::CashBoxWindow; }},
+        {QString::fromLatin1(WindowRegistry::AddressBook), [] { return new contacts::AddressBookWindow; }},
         {QString::fromLatin1(WindowRegistry::Rates), [] { return new trade::RatesWindow; }},
         {QString::fromLatin1(WindowRegistry::Reminders), [] { return new reminders::RemindersWindow; }},
         {QString::fromLatin1(WindowRegistry::Stocks), [] { return new trade::TradeWindow; }},

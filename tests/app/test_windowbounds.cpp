@@ -97,6 +97,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");     // a command of the window that changes what it shows
         QTest::addColumn<QString>("mustCheck"); // a control the case is about
         QTest::newRow("rates") << "kurlar" << WindowRegistry::Rates << "" << "";
+        QTest::newRow("address book") << "adres" << WindowRegistry::AddressBook << "" << "kaydet";
         QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "" << "kapat";
         QTest::newRow("purchases and sales") << "stoklar" << WindowRegistry::Stocks << "" << "kaydet";
         QTest::newRow("cash box") << "kasa" << WindowRegistry::CashBox << "" << "ekle";

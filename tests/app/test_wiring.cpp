@@ -87,6 +87,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("className");
         QTest::newRow("rates menu") << "kurlar" << WindowRegistry::Rates << "ajanda::trade::RatesWindow";
         QTest::newRow("cash box") << "kasa" << WindowRegistry::CashBox << "ajanda::accounts::CashBoxWindow";
+        QTest::newRow("address book") << "adres" << WindowRegistry::AddressBook << "ajanda::contacts::AddressBookWindow";
         QTest::newRow("expenses") << "giderler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("incomes") << "gelirler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "ajanda::reminders::RemindersWindow";
@@ -201,6 +202,7 @@ private Q_SLOTS:
         const QString toggle = QAccessibleActionInterface::toggleAction();
         const QString press = QAccessibleActionInterface::pressAction();
         QTest::newRow("Kasa, toggle") << "kasa" << toggle << WindowRegistry::CashBox;
+        QTest::newRow("Adres, toggle") << "Adres" << toggle << WindowRegistry::AddressBook;
         QTest::newRow("Kasa, press") << "kasa" << press << WindowRegistry::CashBox;
         QTest::newRow("Hesaplar, toggle") << "masraflar" << toggle << WindowRegistry::Accounts;
         QTest::newRow("Hesaplar, press") << "masraflar" << press << WindowRegistry::Accounts;
@@ -245,6 +247,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("useButton"); // else close()
         QTest::newRow("cash box, Kapat") << "kasa" << WindowRegistry::CashBox << true;
         QTest::newRow("cash box, close") << "kasa" << WindowRegistry::CashBox << false;
+        QTest::newRow("address book, Kapat") << "adres" << WindowRegistry::AddressBook << true;
+        QTest::newRow("address book, close") << "adres" << WindowRegistry::AddressBook << false;
         QTest::newRow("rates, Kapat") << "kurlar" << WindowRegistry::Rates << true;
         QTest::newRow("rates, close") << "kurlar" << WindowRegistry::Rates << false;
         QTest::newRow("accounts, Kapat") << "giderler" << WindowRegistry::Accounts << true;
@@ -286,6 +290,7 @@ private Q_SLOTS:
         QTest::newRow("cash box") << "kasa" << true;
         QTest::newRow("rates") << "kurlar" << true;
         QTest::newRow("accounts") << "giderler" << false;
+        QTest::newRow("address book") << "adres" << false;
         QTest::newRow("reminders") << "hatirlat" << false;
     }
 
@@ -350,7 +355,7 @@ private Q_SLOTS:
 
     void windowsWithoutAnOpenerStayDisabled()
     {
-        for (const char* key : {"adres", "takvim"})
+        for (const char* key : {"takvim"})
             QVERIFY2(!m_window->isCommandEnabled(QString::fromLatin1(key)), key);
     }
 
