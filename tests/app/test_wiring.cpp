@@ -207,6 +207,7 @@ private Q_SLOTS:
         QTest::newRow("Hesaplar, toggle") << "masraflar" << toggle << WindowRegistry::Accounts;
         QTest::newRow("Hesaplar, press") << "masraflar" << press << WindowRegistry::Accounts;
         QTest::newRow("Kurlar, toggle") << "fiyatlar" << toggle << WindowRegistry::Rates;
+        QTest::newRow("Stoklar, toggle") << "doviz" << toggle << WindowRegistry::Stocks;
         QTest::newRow("Hatırlat, toggle") << "unutma" << toggle << WindowRegistry::Reminders;
         QTest::newRow("Yardım, toggle") << "yardim" << toggle << "help";
     }

@@ -261,6 +261,24 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("kasa")), 0);
     }
 
+    // A number too large to store exactly is refused before anything is written.
+    void aValueTooLargeIsRefused()
+    {
+        addGoods(0);
+        QVERIFY(open());
+        TradePage* p = w->purchasesPage();
+        p->codeBox()->setEditText(QStringLiteral("BİLEZİK"));
+        p->quantityBox()->setText(QStringLiteral("9999999999999999999"));
+        p->totalBox()->setText(QStringLiteral("100"));
+        p->kaydet();
+        QCOMPARE(lastTitle(), QStringLiteral("Hata"));
+        QCOMPARE(rec->lastText(),
+                 QStringLiteral("Hatalı işlem !!!...\rBilgileri değiştirirken hatalı işlem yapmış olabilirsiniz. "));
+        QCOMPARE(count(QStringLiteral("satis")), 0);
+        QCOMPARE(count(QStringLiteral("kasa")), 0);
+        QCOMPARE(stok(QStringLiteral("BİLEZİK")), 0.0);
+    }
+
     // The loss question follows the profit in TL: asked without any gold
     // rate; "Hayır" stores nothing.
     void aLossIsAskedAboutWithoutAGoldRate()
