@@ -530,6 +530,39 @@ private Q_SLOTS:
         QCOMPARE(w->boxText(QStringLiteral("adi")), QStringLiteral("Çağla"));
     }
 
+    // A click on a caption lists on its field: left exactly, right what
+    // contains the text; the tax number lists exactly either way.
+    void captionClicksList_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("left, surname") << "soyadi" << "kaya" << int(Qt::LeftButton) << QStringList{"Ali Kaya"};
+        QTest::newRow("right, surname") << "soyadi" << "ya" << int(Qt::RightButton)
+                                        << QStringList{"Ali Kaya", "Cem Ayaz"};
+        QTest::newRow("right, tax number") << "vn" << "12" << int(Qt::RightButton) << QStringList{"Cem Ayaz"};
+    }
+    void captionClicksList()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(int, button);
+        QFETCH(QStringList, keys);
+        add(QStringLiteral("Ali"), QStringLiteral("Kaya"), {}, {{QStringLiteral("vn"), "123"}});
+        add(QStringLiteral("Cem"), QStringLiteral("Ayaz"), {}, {{QStringLiteral("vn"), "12"}});
+        add(QStringLiteral("Deniz"), QStringLiteral("Ek"));
+        open();
+        type(field, value);
+        QLabel* caption = nullptr;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->buddy() == w->box(field))
+                caption = l;
+        QVERIFY(caption);
+        QTest::mouseClick(caption, Qt::MouseButton(button));
+        QCOMPARE(listed(), keys);
+    }
+
     void notesTakeTheDate()
     {
         open();

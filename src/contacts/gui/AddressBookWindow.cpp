@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -750,6 +751,25 @@ void AddressBookWindow::buildUi()
     for (int i = 0; i + 1 < order.size(); ++i)
         if (order[i] && order[i + 1])
             setTabOrder(order[i], order[i + 1]);
+
+    // A click on a box's caption lists on its field.
+    for (QLabel* l : findChildren<QLabel*>()) {
+        const QString field = m_fieldOf.value(l->buddy());
+        if (field.isEmpty())
+            continue;
+        m_labelField.insert(l, field);
+        l->installEventFilter(this);
+    }
+}
+
+void AddressBookWindow::listByCaption(const QString& field, bool rightButton)
+{
+    // Tax office and number, ICQ, number and postcodes always list exactly;
+    // dates list by date; the right button lists what contains the text.
+    static const QSet<QString> exact{QStringLiteral("vd"),   QStringLiteral("vn"),        QStringLiteral("icq1"),
+                                     QStringLiteral("numara"), QStringLiteral("postakodu"), QStringLiteral("postakodu2")};
+    const bool contains = rightButton && !exact.contains(field) && !isDateField(field);
+    searchField(field, contains ? Qt::Key_F4 : Qt::Key_F3);
 }
 
 // ---------------------------------------------------------------- form
@@ -1159,6 +1179,11 @@ void AddressBookWindow::alanAra(const QString& field, int key)
     const int offered = fieldKeys(field);
     if (offered == 0 || (offered == 1 && key != Qt::Key_F3) || (offered == 3 && key == Qt::Key_F4))
         return;
+    searchField(field, key);
+}
+
+void AddressBookWindow::searchField(const QString& field, int key)
+{
     QVariant value;
     if (isDateField(field)) {
         const QDate d = boxDate(field);
@@ -1577,6 +1602,12 @@ bool AddressBookWindow::eventFilter(QObject* o, QEvent* e)
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         run([this] { etiketListele(); });
         return true;
+    }
+    if (e->type() == QEvent::MouseButtonPress && m_labelField.contains(o)) {
+        const auto button = static_cast<QMouseEvent*>(e)->button();
+        if (button == Qt::LeftButton || button == Qt::RightButton)
+            listByCaption(m_labelField.value(o), button == Qt::RightButton);
+        return false;
     }
     if (e->type() != QEvent::KeyPress)
         return QWidget::eventFilter(o, e);

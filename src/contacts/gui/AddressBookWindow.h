@@ -145,7 +145,9 @@ private:
     void focusFirst();
     void refillLists();
     void loadSelected(int row);
-    void showStatusOf(const ListRow& r);
+    // The F-key lists without the box's own limits (caption clicks).
+    void searchField(const QString& field, int key);
+    void listByCaption(const QString& field, bool rightButton);
     void askSwitch(int n, bool on);
     void enterInAddress();
     void insertDate(QPlainTextEdit* e, bool withTime);
@@ -159,6 +161,7 @@ private:
     AddressListModel* m_model = nullptr;
     QHash<QString, QWidget*> m_boxes;
     QHash<QWidget*, QString> m_fieldOf;
+    QHash<QObject*, QString> m_labelField; // caption -> its box's field
     QHash<int, QCheckBox*> m_switches;
     QHash<QString, QToolButton*> m_letters;
     QHash<int, QPushButton*> m_titles;
