@@ -16,6 +16,7 @@
 #include "reminders/gui/RemindersWindow.h"
 #include "trade/gui/RatesWindow.h"
 #include "trade/gui/TradeWindow.h"
+#include "urlbank/gui/UrlBankWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -66,6 +67,12 @@ void wireWindows(gui::MainWindow* w)
     gui::registerWindowFactory(QString::fromLatin1(core::WindowRegistry::Accounts),
                                [] { return static_cast<QWidget*>(new accounts::AccountsWindow); });
     w->setOpener(QStringLiteral("hesaplar"), [] { gui::openAccounts(); });
+
+    // The internet address bank: menu entry, list item and bar button 13.
+    registerNamed<urlbank::gui::UrlBankWindow>(core::WindowRegistry::UrlBank, true);
+    w->setOpener(QStringLiteral("urlbank"), [] {
+        gui::openWindowGuarded(nullptr, QString::fromLatin1(core::WindowRegistry::UrlBank), 13);
+    });
 
     // The address book: menu entry, list item and bar button 1.
     registerNamed<contacts::AddressBookWindow>(core::WindowRegistry::AddressBook);

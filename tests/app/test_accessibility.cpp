@@ -11,6 +11,7 @@
 #include "support/AgendaFixture.h"
 #include "reminders/gui/RemindersWindow.h"
 #include "trade/gui/RatesWindow.h"
+#include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
 
 #include <QAbstractButton>
@@ -66,9 +67,10 @@ private Q_SLOTS:
         QTest::newRow("Kurlar") << 0;
         QTest::newRow("Kasa") << 1;
         QTest::newRow("Adres Telefon") << 6;
+        QTest::newRow("İnternet adres Bankası") << 5;
         QTest::newRow("Hesaplar") << 2;
-        QTest::newRow("Hatırlatılacak işler") << 3;
         QTest::newRow("Alışverişler") << 4;
+        QTest::newRow("Hatırlatılacak işler") << 3;
     }
 
     void everyInputHasANameAndEveryButtonAKey()
@@ -79,8 +81,9 @@ private Q_SLOTS:
         case 0: w = std::make_unique<trade::RatesWindow>(); break;
         case 1: w = std::make_unique<accounts::CashBoxWindow>(); break;
         case 6: w = std::make_unique<contacts::AddressBookWindow>(); break;
-        case 3: w = std::make_unique<reminders::RemindersWindow>(); break;
+        case 5: w = std::make_unique<urlbank::gui::UrlBankWindow>(); break;
         case 4: w = std::make_unique<trade::TradeWindow>(); break;
+        case 3: w = std::make_unique<reminders::RemindersWindow>(); break;
         default: w = std::make_unique<accounts::AccountsWindow>(); break;
         }
         w->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -9,6 +9,7 @@
 #include "support/AgendaFixture.h"
 #include "reminders/gui/RemindersWindow.h"
 #include "trade/gui/RatesWindow.h"
+#include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
 
 #include <QListWidget>
@@ -31,8 +32,9 @@ const QHash<QString, std::function<QWidget*()>>& windows()
         {QString::fromLatin1(WindowRegistry::CashBox), [] { return new accounts::CashBoxWindow; }},
         {QString::fromLatin1(WindowRegistry::AddressBook), [] { return new contacts::AddressBookWindow; }},
         {QString::fromLatin1(WindowRegistry::Rates), [] { return new trade::RatesWindow; }},
-        {QString::fromLatin1(WindowRegistry::Reminders), [] { return new reminders::RemindersWindow; }},
+        {QString::fromLatin1(WindowRegistry::UrlBank), [] { return new urlbank::gui::UrlBankWindow; }},
         {QString::fromLatin1(WindowRegistry::Stocks), [] { return new trade::TradeWindow; }},
+        {QString::fromLatin1(WindowRegistry::Reminders), [] { return new reminders::RemindersWindow; }},
     };
     return w;
 }

@@ -98,8 +98,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mustCheck"); // a control the case is about
         QTest::newRow("rates") << "kurlar" << WindowRegistry::Rates << "" << "";
         QTest::newRow("address book") << "adres" << WindowRegistry::AddressBook << "" << "kaydet";
-        QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "" << "kapat";
+        QTest::newRow("address bank") << "urlbank" << WindowRegistry::UrlBank << "" << "Command74";
         QTest::newRow("purchases and sales") << "stoklar" << WindowRegistry::Stocks << "" << "kaydet";
+        QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "" << "kapat";
         QTest::newRow("cash box") << "kasa" << WindowRegistry::CashBox << "" << "ekle";
         QTest::newRow("cash box, entry panel") << "kasa" << WindowRegistry::CashBox << "ekle" << "aciklama2";
         QTest::newRow("cash box, deletion panel") << "kasa" << WindowRegistry::CashBox << "ekle" << "kaynakSil";

@@ -90,8 +90,8 @@ private Q_SLOTS:
         QTest::newRow("address book") << "adres" << WindowRegistry::AddressBook << "ajanda::contacts::AddressBookWindow";
         QTest::newRow("expenses") << "giderler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("incomes") << "gelirler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
-        QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "ajanda::reminders::RemindersWindow";
         QTest::newRow("stocks") << "stoklar" << WindowRegistry::Stocks << "ajanda::trade::TradeWindow";
+        QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "ajanda::reminders::RemindersWindow";
     }
 
     void windowsOpenFromTheirCommands()
@@ -208,6 +208,7 @@ private Q_SLOTS:
         QTest::newRow("Hesaplar, press") << "masraflar" << press << WindowRegistry::Accounts;
         QTest::newRow("Kurlar, toggle") << "fiyatlar" << toggle << WindowRegistry::Rates;
         QTest::newRow("Stoklar, toggle") << "doviz" << toggle << WindowRegistry::Stocks;
+        QTest::newRow("www, toggle") << "webadres" << toggle << WindowRegistry::UrlBank;
         QTest::newRow("Hatırlat, toggle") << "unutma" << toggle << WindowRegistry::Reminders;
         QTest::newRow("Yardım, toggle") << "yardim" << toggle << "help";
     }
@@ -290,6 +291,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fixed");
         QTest::newRow("cash box") << "kasa" << true;
         QTest::newRow("rates") << "kurlar" << true;
+        QTest::newRow("address bank") << "urlbank" << true;
         QTest::newRow("accounts") << "giderler" << false;
         QTest::newRow("address book") << "adres" << false;
         QTest::newRow("reminders") << "hatirlat" << false;

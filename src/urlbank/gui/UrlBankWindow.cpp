@@ -195,6 +195,9 @@ void UrlBankWindow::buildUi()
     m_toolbar->addWidget(m_tools[7]);
     m_toolbar->addSeparator();
     m_toolbar->addWidget(m_tools[8]);
+    // The button that shows the commands a narrow window has no room for.
+    for (QToolButton* more : m_toolbar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("Diğer komutlar"));
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("TabStrip1"));
