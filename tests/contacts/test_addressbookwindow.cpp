@@ -563,6 +563,27 @@ private Q_SLOTS:
         QCOMPARE(listed(), keys);
     }
 
+    // A named special day's name is offered again in the emptied form;
+    // "&Yeni" ticks "&Etikete ekle" and clears the salutation.
+    void dayNamesAreRememberedAndNewTicksTheLabel()
+    {
+        open();
+        type(QStringLiteral("adi"), QStringLiteral("Ali"));
+        type(QStringLiteral("hitap"), QStringLiteral("Sayın "));
+        w->setBoxDate(QStringLiteral("tarih5"), QDate(2001, 6, 1));
+        type(QStringLiteral("ozelgun3"), QStringLiteral(" Mezuniyet "));
+        press("kaydet");
+        QCOMPARE(stored(QStringLiteral("Ali"), "ozelgun3").toString(), QStringLiteral("Mezuniyet"));
+        QCOMPARE(stored(QStringLiteral("Ali"), "hitap").toString(), QStringLiteral("Sayın "));
+        QCOMPARE(core::Settings().value(QStringLiteral("adrstart"), QStringLiteral("ozelgun3")), QStringLiteral("Mezuniyet"));
+        QCOMPARE(w->boxText(QStringLiteral("ozelgun3")), QStringLiteral("Mezuniyet"));
+        QVERIFY(!w->boxDate(QStringLiteral("tarih5")).isValid());
+        QVERIFY(!w->labelCheck()->isChecked());
+        press("yeni");
+        QVERIFY(w->labelCheck()->isChecked());
+        QVERIFY(w->boxText(QStringLiteral("hitap")).isEmpty());
+    }
+
     void notesTakeTheDate()
     {
         open();
