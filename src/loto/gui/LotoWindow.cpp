@@ -5,11 +5,11 @@
 #include "loto/gui/Ball.h"
 #include "loto/gui/LotoPrint.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -129,11 +129,7 @@ void LotoWindow::build()
     m_list->setMinimumHeight(200);
     top->addWidget(m_list, 1);
 
-    auto* del = new QAction(this);
-    del->setShortcut(QKeySequence::Delete);
-    del->setShortcutContext(Qt::WidgetShortcut);
-    m_list->addAction(del);
-    connect(del, &QAction::triggered, this, &LotoWindow::silSecili);
+    m_list->installEventFilter(this); // Delete removes the selected line
 
     setTabOrder(m_single, m_batch);
     setTabOrder(m_batch, m_count);
@@ -176,6 +172,12 @@ bool LotoWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_count && event->type() == QEvent::FocusIn && !m_batch->isChecked())
         m_batch->setChecked(true); // entering the box chooses "kolon otomatik"
+    if (watched == m_list && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        silSecili();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
