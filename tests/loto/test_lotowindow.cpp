@@ -36,6 +36,7 @@ private Q_SLOTS:
     void enterInCountBoxFills();
     void singleSpinsAndStops();
     void singleContinuesAfterDeletion();
+    void startingKeepsTheOption();
     void optionRules();
     void clearEmptiesList();
     void printEmptyList();
@@ -258,6 +259,28 @@ void TestLotoWindow::singleContinuesAfterDeletion()
     spinOne(w);
     QCOMPARE(lineNumber(w.lines().last()), 4); // never a second 3
     QCOMPARE(w.listView()->currentIndex().row(), 2);
+}
+
+void TestLotoWindow::startingKeepsTheOption()
+{
+    // The focus on "Tek tek" when the controls are disabled must not wander
+    // into the count box, which would choose "kolon otomatik".
+    LotoWindow& w = *m_w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.singleOption()->setFocus();
+    QTRY_VERIFY(w.singleOption()->hasFocus());
+    w.startButton()->click();
+    QVERIFY(w.isSpinning());
+    QVERIFY(w.singleOption()->isChecked());
+    w.startButton()->click();
+    QVERIFY(!w.isSpinning());
+    QCOMPARE(w.lines().size(), 1);
+    w.startButton()->click(); // and again: another column, no message
+    QVERIFY(w.isSpinning());
+    w.startButton()->click();
+    QCOMPARE(w.lines().size(), 2);
+    QVERIFY(rec().messages().isEmpty());
 }
 
 void TestLotoWindow::optionRules()

@@ -248,11 +248,14 @@ void LotoWindow::setControlsEnabled(bool on)
 
 void LotoWindow::startSpinning()
 {
+    // The focus goes to the button first: else disabling the option that
+    // holds it would pass it along to the count box, and entering the box
+    // chooses "kolon otomatik".
+    m_start->setFocus(Qt::OtherFocusReason);
     setControlsEnabled(false);
     m_start->setText(QStringLiteral("&Dur"));
     spinOnce();
     m_spin->start();
-    m_start->setFocus(Qt::OtherFocusReason);
 }
 
 void LotoWindow::spinOnce()
