@@ -25,6 +25,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void startsAsThePartSays();
+    void namedAndReachableByKeyboard();
     void countBoxTakesDigitsOnly_data();
     void countBoxTakesDigitsOnly();
     void missingCount_data();
@@ -87,6 +88,23 @@ void TestLotoWindow::startsAsThePartSays()
     QCOMPARE(w.batchOption()->text(), QStringLiteral("           &kolon otomatik"));
     QVERIFY(w.listView()->font().fixedPitch());
     QVERIFY(w.lines().isEmpty());
+}
+
+void TestLotoWindow::namedAndReachableByKeyboard()
+{
+    for (QWidget* input : {static_cast<QWidget*>(m_w->countBox()), static_cast<QWidget*>(m_w->listView())})
+        QVERIFY2(!input->accessibleName().isEmpty(), qPrintable(input->objectName()));
+    for (QAbstractButton* b : m_w->findChildren<QAbstractButton*>())
+        QVERIFY2(b->text().contains(QLatin1Char('&')), qPrintable(b->text()));
+    // Tab follows the visual order.
+    QList<QWidget*> order;
+    for (QWidget* w = m_w->singleOption(); w && !order.contains(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            order << w;
+    const QList<QWidget*> expected{m_w->singleOption(), m_w->batchOption(), m_w->countBox(), m_w->sortBox(),
+                                   m_w->startButton(), m_w->findChild<QPushButton*>(QStringLiteral("sil")),
+                                   m_w->findChild<QPushButton*>(QStringLiteral("yazdir")), m_w->listView()};
+    QCOMPARE(order.mid(0, expected.size()), expected);
 }
 
 void TestLotoWindow::countBoxTakesDigitsOnly_data()
