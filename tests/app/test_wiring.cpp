@@ -107,8 +107,11 @@ private Q_SLOTS:
         QCOMPARE(m_window->mdiArea()->subWindowList().size(), 1);
         m_window->trigger(command); // a second time brings the same window forward
         QCOMPARE(m_window->mdiArea()->subWindowList().size(), 1);
-        for (const auto& m : m_rec->messages()) // an empty agenda may only lack rates
-            QCOMPARE(m.title, QString("Kurlar dosyasında kayıt yok"));
+        // An empty agenda may only lack rates; an animation of the assistant
+        // without text (the address book's "Read") is no message.
+        for (const auto& m : m_rec->messages())
+            if (!m.text.isEmpty())
+                QCOMPARE(m.title, QString("Kurlar dosyasında kayıt yok"));
     }
 
     void barButtonOpensItsWindow()
