@@ -142,7 +142,7 @@ void TestLotoWindow::missingCount()
     w.countBox()->setText(count);
     w.startButton()->click();
     QCOMPARE(rec().messages().size(), 1);
-    const auto& m = rec().messages().first();
+    const auto m = rec().messages().first(); // a copy: messages() returns a temporary list
     QCOMPARE(m.text, QStringLiteral("Lütfen kolon sayısını girin"));
     QCOMPARE(m.title, QStringLiteral("Hata"));
     QCOMPARE(m.style, int(core::StyleWarning));
