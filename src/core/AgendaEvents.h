@@ -36,6 +36,7 @@ Q_SIGNALS:
     void remindersChanged();    // `unutma`
     void addressesChanged();    // the address book
     void stockChanged();        // `kodlar` stocks and `satis`
+    void stockCodesChanged();   // a `kodlar` code defined, changed or deleted
     void accountsChanged();     // current accounts
     void labelTitlesChanged();  // the user's label titles
 
