@@ -1,0 +1,1 @@
+// The subsystem library needs one source until its first unit lands here.
