@@ -124,9 +124,10 @@ private Q_SLOTS:
         const ReportResult r = e.evaluate(d());
         QVERIFY(!r.showDetails);
         QCOMPARE(r.groups.size(), 1);
-        QCOMPARE(r.groups[0].caption, QStringLiteral("Grup : Mutfak"));
-        QCOMPARE(r.groups[0].sums[0], QStringLiteral("1.760.000"));
-        QCOMPARE(r.totals[0], QStringLiteral("1.760.000"));
+        QCOMPARE(r.groups[0].caption, QStringLiteral("Mutfak"));
+        QCOMPARE(r.groups[0].sums[1], QStringLiteral("1.760.000"));
+        QCOMPARE(r.groups[0].sums[0], QString());
+        QCOMPARE(r.totals[1], QStringLiteral("1.760.000"));
     }
 
     // Footers and captions take named formulas; a missing one gives its
