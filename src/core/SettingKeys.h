@@ -155,6 +155,8 @@ struct SettingKey {
     X(UpdateDatabaseName, "lock", "databasename", "", Text)                    \
     X(Updating, "lockUP4", "lockUP4", "", Flag)                                \
     X(Updated, "update", "update", "", Flag)                                   \
+    X(UpdateError, "lock", "hata", "", Text)                                   \
+    X(UpdateLocation, "location", "location", "0", Flag)                       \
                                                                                \
     /* The maker's addresses */                                                \
     X(SupportTel, "zeltrano", "tel", "0 212 555 00 00", Text)                  \

@@ -687,6 +687,14 @@ void Database::alterField(const QString& table, const FieldDef& field) const
     rebuildTable(old, def);
 }
 
+void Database::reshapeTable(const TableDef& def) const
+{
+    const TableDef old = tableDef(def.name);
+    TableDef target = def;
+    target.name = old.name;
+    rebuildTable(old, target);
+}
+
 void Database::rebuildTable(const TableDef& oldDef, const TableDef& newDef) const
 {
     auto tx = transaction();

@@ -124,6 +124,11 @@ public:
     // Replaces a field's definition (type, width, required, default) keeping
     // its values; a value that does not fit fails the whole change.
     void alterField(const QString& table, const FieldDef& field) const;
+    // Rebuilds the table named by `def` to that definition inside a
+    // savepoint: fields of the same name keep their values, fields `def`
+    // lacks go, the primary key and indexes become those of `def`. A value
+    // that does not fit fails the whole change.
+    void reshapeTable(const TableDef& def) const;
 
     // PRAGMA integrity_check: empty when sound, else the problems found.
     QStringList integrityProblems() const;

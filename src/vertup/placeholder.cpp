@@ -1,1 +1,0 @@
-// The subsystem library needs one source until its first unit lands here.
