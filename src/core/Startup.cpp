@@ -298,11 +298,20 @@ bool Startup::continueStartup()
     return true;
 }
 
+bool Startup::layoutIsCurrent()
+{
+    bool current = true;
+    // The catalogue only: a current agenda of any size is checked at once.
+    step([&] { current = schema::verifyAgainstDefinition(app().jetDatabase, schema::agendaTables()).isEmpty(); });
+    return current;
+}
+
 bool Startup::checkDatabaseVersion()
 {
     Settings settings;
     if (optText(QStringLiteral("VER4")) != kVersion) {
         settings.set(keys::Updating, true);
+        m_updateMayFail = false;
         const bool updated = runSchemaUpdate();
         settings.removeSectionOf(keys::Updating);
         if (!updated) {
@@ -311,6 +320,20 @@ bool Startup::checkDatabaseVersion()
         }
         markDatabaseVersion();
         return !m_mustEnd;
+    }
+    // A current file whose layout lags behind today's (a field a later
+    // version widened, an index it added) goes through the updater too;
+    // when that fails the file is used as it is.
+    if (!layoutIsCurrent()) {
+        m_updateMayFail = true;
+        const bool updated = runSchemaUpdate();
+        m_updateMayFail = false;
+        if (!app().jetDatabase.isOpen()) {
+            m_mustEnd = true;
+            return false;
+        }
+        if (updated)
+            return true;
     }
     // "update" and "update2" ... "update8", one per step of the updater.
     const QString key = QString::fromUtf8(keys::Updated.key);
@@ -332,6 +355,7 @@ bool Startup::runSchemaUpdate()
     a.optRecord.close();
     a.jetDatabase.close();
     settings.set({{keys::UpdateLock, QStringLiteral("0")}, {keys::UpdateDatabaseName, a.agendaPath}});
+    settings.remove(keys::UpdateError);
     settings.removeSectionOf(keys::Updated);
 
     auto reopen = [&] {
@@ -355,6 +379,11 @@ bool Startup::runSchemaUpdate()
     if (!started) {
         settings.set(keys::UpdateLock, true);
         m_ui.setBusy(false);
+        if (m_updateMayFail) {
+            reopen();
+            PelkYardimci({}, updaterMissingText(), QStringLiteral("48"), defaultTitle());
+            return false;
+        }
         errorBox(updaterMissingText());
         return false;
     }
@@ -372,17 +401,35 @@ bool Startup::runSchemaUpdate()
         return a.jetDatabase.isOpen();
     }
 
-    // A failed or crashed update must not mark the file as current.
+    // A failed or crashed update must not mark the file as current. The
+    // updater leaves its engine number and reason behind.
+    const QString reason = normal ? settings.text(keys::UpdateError) : QString();
+    settings.remove(keys::UpdateError);
     settings.set(keys::UpdateLock, true);
-    const int number = normal && code != 0 ? code : int(db::GeneralFailure);
+    int number = normal && code != 0 ? code : int(db::GeneralFailure);
+    if (const int given = reason.section(QLatin1Char(' '), 0, 0).toInt(); given > 0)
+        number = given;
     QString why;
     if (!normal)
         why = QStringLiteral("Veritabanı güncelleme programı (vertup) beklenmedik biçimde sonlandı; veritabanı "
                              "güncellenmedi.");
     else
         why = QStringLiteral("Veritabanı güncelleme programı (vertup) işlemini tamamlayamadı; veritabanı güncellenmedi.");
-    errorBox(QString::number(number) + QLatin1Char(' ') + why);
+    QString text = QString::number(number) + QLatin1Char(' ') + why;
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    if (m_updateMayFail) {
+        reopen();
+        PelkYardimci({}, text + QLatin1Char('\n') + keepsTheFileText(), QStringLiteral("48"), defaultTitle());
+        return false;
+    }
+    errorBox(text);
     return false;
+}
+
+QString Startup::keepsTheFileText()
+{
+    return QStringLiteral("Veritabanı dosyası olduğu gibi kullanılmaya devam edilecek.");
 }
 
 void Startup::markDatabaseVersion()

@@ -66,7 +66,9 @@ public:
     // The steps after the opening password. False when the program must end.
     bool continueStartup();
     // OPT.VER4 = "6": the update flags are set; otherwise the schema updater
-    // runs and, when it succeeds, the file is marked current.
+    // runs and, when it succeeds, the file is marked current. A "6" file
+    // whose layout differs from today's goes through the updater as well;
+    // when that fails the program says so and goes on with the file.
     bool checkDatabaseVersion();
     // Starts vertup and waits for it. True only when it ended normally with
     // exit status 0 and set "lock"/"lock" to "1"; every other outcome has
@@ -89,6 +91,8 @@ public:
     static QString damagedText();          // 3031
     static QString newFileRefusedText();   // OPT.newajfile = "X"
     static QString updaterMissingText();   // vertup is missing
+    // Added when the update of a current file failed and the program goes on.
+    static QString keepsTheFileText();
 
 private:
     // Runs one step under the start-up error table: false when the program
@@ -99,6 +103,8 @@ private:
     void reopenOpt();
     QString optText(const QString& field, bool* isNull = nullptr);
     Outcome end(int code = 0);
+    // The file matches today's definition (read from the catalogue only).
+    bool layoutIsCurrent();
 
     StartupUi& m_ui;
     QString m_programDir;
@@ -107,6 +113,9 @@ private:
     std::unique_ptr<db::FileLock> m_fileLock;
     int m_exitCode = 0;
     bool m_mustEnd = false;
+    // The update runs on a current file: a failure is said and the program
+    // goes on with the file as it is.
+    bool m_updateMayFail = false;
 };
 
 } // namespace ajanda::core

@@ -45,6 +45,11 @@ int fakeVertup(const QString& mode, int argc, char** argv)
         std::abort();
     if (mode == QLatin1String("fail"))
         return 3;
+    if (mode == QLatin1String("failwhy")) {
+        s.setValue(QStringLiteral("lock"), QStringLiteral("hata"), QStringLiteral("3356  Dosya kullanımda (x)"));
+        s.setValue(QStringLiteral("lock"), QStringLiteral("lock"), QStringLiteral("1"));
+        return 1;
+    }
     if (mode == QLatin1String("ok"))
         s.setValue(QStringLiteral("lock"), QStringLiteral("lock"), QStringLiteral("1"));
     return 0;
@@ -469,6 +474,90 @@ private Q_SLOTS:
             QVERIFY(rec->messages().at(0).waited);
             QCOMPARE(ui.mainShown, 0);
         }
+    }
+
+    void currentFileWithAnOlderLayout_data()
+    {
+        QTest::addColumn<QString>("mode"); // empty: no updater at all
+        QTest::addColumn<QString>("messageStart");
+        QTest::newRow("succeeds") << "ok" << QString();
+        QTest::newRow("fails") << "fail" << "3 ";
+        QTest::newRow("fails and says why") << "failwhy" << "3356 ";
+        QTest::newRow("crashes") << "crash" << "3000 ";
+        QTest::newRow("missing") << QString() << "Zeltrano Ajanda sistem programı (vertup) bulunamadı...";
+    }
+    void currentFileWithAnOlderLayout()
+    {
+        // A "6" file of the previous version: the identity number was 10 wide.
+        QFETCH(QString, mode);
+        QFETCH(QString, messageStart);
+        makeAgenda();
+        {
+            db::Database d = db::Database::open(agenda());
+            db::FieldDef narrow = *d.tableDef(QStringLiteral("adres")).field(QStringLiteral("kimlikno"));
+            narrow.size = 10;
+            d.alterField(QStringLiteral("adres"), narrow);
+        }
+        if (!mode.isEmpty())
+            writeFakeVertup(mode);
+        Settings set;
+        set.setValue(QStringLiteral("lock"), QStringLiteral("hata"), QStringLiteral("eski"));
+
+        Startup s(ui);
+        QCOMPARE(start(s), Startup::Outcome::Running);
+        QVERIFY(app().jetDatabase.isOpen());
+        QVERIFY(app().optRecord.isOpen());
+        s.release();
+
+        QCOMPARE(QFile::exists(home->appDir() + QStringLiteral("vertup-ran.txt")), !mode.isEmpty());
+        if (!mode.isEmpty())
+            QCOMPARE(QString::fromUtf8(testkit::readFile(home->appDir() + QStringLiteral("vertup-ran.txt"))),
+                     QStringLiteral("0|") + agenda() + QStringLiteral("||0"));
+        QCOMPARE(optValue(QStringLiteral("VER4")).toString(), QStringLiteral("6"));
+        QCOMPARE(ui.mainShown, 1);
+        QVERIFY(!set.contains(QStringLiteral("lock"), QStringLiteral("hata")));
+        if (messageStart.isEmpty()) {
+            QVERIFY(rec->messages().isEmpty());
+        } else {
+            // Said, and the program goes on with the file as it is.
+            QCOMPARE(rec->messages().size(), 1);
+            QVERIFY2(rec->lastText().startsWith(messageStart), qPrintable(rec->lastText()));
+            QCOMPARE(rec->messages().at(0).style, 48);
+            if (mode == QLatin1String("failwhy"))
+                QVERIFY(rec->lastText().contains(QStringLiteral("3356  Dosya kullanımda")));
+            if (!mode.isEmpty())
+                QVERIFY(rec->lastText().endsWith(Startup::keepsTheFileText()));
+        }
+    }
+
+    void currentLayoutDoesNotStartTheUpdater()
+    {
+        makeAgenda();
+        writeFakeVertup(QStringLiteral("ok"));
+        Startup s(ui);
+        QCOMPARE(start(s), Startup::Outcome::Running);
+        s.release();
+        QVERIFY(!QFile::exists(home->appDir() + QStringLiteral("vertup-ran.txt")));
+        Settings set;
+        QCOMPARE(set.value(QStringLiteral("update"), QStringLiteral("update8")), QStringLiteral("1"));
+    }
+
+    void failedUpdateSaysWhy()
+    {
+        // An older file: the updater's reason is part of the message that ends the program.
+        makeAgenda();
+        {
+            db::Database d = db::Database::open(agenda());
+            d.dropField(QStringLiteral("OPT"), QStringLiteral("VER4"));
+        }
+        writeFakeVertup(QStringLiteral("failwhy"));
+        Startup s(ui);
+        QCOMPARE(start(s), Startup::Outcome::Ended);
+        QCOMPARE(rec->messages().size(), 1);
+        QVERIFY2(rec->lastText().startsWith(QStringLiteral("3356 ")), qPrintable(rec->lastText()));
+        QVERIFY(rec->lastText().contains(QStringLiteral("3356  Dosya kullanımda")));
+        QVERIFY(rec->messages().at(0).waited);
+        QCOMPARE(optValue(QStringLiteral("VER4")).toString(), QStringLiteral("<missing>"));
     }
 
     void secondInstanceIsRefused()
