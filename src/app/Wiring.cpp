@@ -14,6 +14,7 @@
 #include "core/gui/assistant/AssistantMessenger.h"
 #include "core/gui/mainwindow/MainWindow.h"
 #include "reminders/gui/RemindersWindow.h"
+#include "reports/gui/ReportRunner.h"
 #include "trade/gui/RatesWindow.h"
 #include "trade/gui/TradeWindow.h"
 #include "urlbank/gui/UrlBankWindow.h"
@@ -45,6 +46,8 @@ void wireWindows(gui::MainWindow* w)
 {
     gui::setMainFrame(w);
     gui::setFrameHost([w](QWidget* child) { w->addChildWindow(child, child->objectName()); });
+    // Report previews open inside the frame as well (one per report).
+    reports::setPreviewHost([w](QWidget* preview) { w->addChildWindow(preview); });
 
     registerNamed<trade::RatesWindow>(core::WindowRegistry::Rates, true);
     w->setOpener(QStringLiteral("kurlar"), [] {
