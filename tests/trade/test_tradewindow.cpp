@@ -122,15 +122,15 @@ private Q_SLOTS:
         QCOMPARE(bar->count(), 4);
         QCOMPARE(bar->item(0)->text(), QStringLiteral("Sattığım mallar"));
         QCOMPARE(bar->item(3)->text(), QStringLiteral("Kapat"));
-        QVERIFY(!(bar->item(2)->flags() & Qt::ItemIsEnabled)); // "Stoklarım" comes later
-        QVERIFY(!w->salesPage()->panelButton()->isEnabled());
+        QVERIFY(bar->item(2)->flags() & Qt::ItemIsEnabled); // "Stoklarım"
+        QVERIFY(w->salesPage()->panelButton()->isEnabled());
         QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("rapor"))->isEnabled());
         QCOMPARE(w->currentPage(), int(TradeWindow::Sales));
         QCOMPARE(w->salesPage()->dateEdit()->date(), today);
         QVERIFY(w->salesPage()->codeBox()->currentText().isEmpty());
         // The named procedures other windows and menus reach.
         for (const char* p : {"kurdegistir", "satistazele", "giristazele", "tumtazele", "kodtazele", "gruptazele",
-                              "dovizhesapla"})
+                              "dovizhesapla", "maltazele"})
             QVERIFY2(core::WindowRegistry::hasProcedure(w, p), p);
         // "Kapat" on the list bar closes it.
         QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, bar->visualItemRect(bar->item(3)).center());

@@ -109,7 +109,7 @@ TradePage::TradePage(const TradeKind& kind, QWidget* parent) : QWidget(parent), 
 {
     setObjectName(kind.purchase ? QStringLiteral("alislar") : QStringLiteral("satislar"));
     m_model = new TradeModel(m_trade, this);
-    m_currencyRate = [](int) { return 0.0; };
+    m_currencyRate = [](const QString&) { return 0.0; };
     buildUi();
     m_date->setDate(core::Clock::today());
     refillCodes();
@@ -309,9 +309,9 @@ void TradePage::buildUi()
     auto* tumu = button(QStringLiteral("Tü&mü"), "tumu", "tumu2",
                         QStringLiteral("Filtrelemeyi iptal eder, tüm bilgileri listeler"));
     m_panel = button(QStringLiteral("&>>>>"), "goster", "goster2", QStringLiteral("Kurları göster/gizle"));
-    // The reports window and the side panels come later.
+    // The reports window comes later.
     rapor->setEnabled(false);
-    m_panel->setEnabled(false);
+    connect(m_panel, &QPushButton::clicked, this, &TradePage::panelRequested);
     connect(m_kaydet, &QPushButton::clicked, this, &TradePage::kaydet);
     connect(m_duzelt, &QPushButton::clicked, this, &TradePage::duzelt);
     connect(sil, &QPushButton::clicked, this, &TradePage::sil);
@@ -392,10 +392,27 @@ void TradePage::buildUi()
 
 // ---------------------------------------------------------------- boxes
 
-void TradePage::setRates(const ProfitRates& profit, const std::function<double(int)>& currencyRate)
+void TradePage::setRates(const ProfitRates& profit, const std::function<double(const QString&)>& currencyRate)
 {
     m_rates = profit;
-    m_currencyRate = currencyRate ? currencyRate : [](int) { return 0.0; };
+    m_currencyRate = currencyRate ? currencyRate : [](const QString&) { return 0.0; };
+}
+
+void TradePage::currencyRateEdited(const QString& code, double rate)
+{
+    if (!hasCode()) {
+        chooseCode(true);
+        return;
+    }
+    if (shownCode() == code) {
+        const bool was = m_filling;
+        m_filling = true;
+        m_iscilik->setText(core::formatMoney(rate));
+        if (purchase())
+            m_birim->setText(core::formatMoney(rate));
+        m_filling = was;
+    }
+    showProfit();
 }
 
 void TradePage::focusFirst()
@@ -448,7 +465,7 @@ void TradePage::chooseCode(bool fill)
     emptyBoxes();
     m_cinsi->setText(c->cinsi);
     m_group->setText(c->grup);
-    const double rate = c->isCurrency() ? m_currencyRate(c->sira) : 0;
+    const double rate = c->isCurrency() ? m_currencyRate(c->stokkodu) : 0;
     m_fromRates = false;
     auto standard = [&](const std::optional<double>& v) -> QString {
         if (v)

@@ -70,8 +70,17 @@ public:
     // a standard price): the quantity box takes whole units.
     bool pricedFromRates() const { return m_fromRates; }
 
-    // The rates the window holds: the profits and the currency prices.
-    void setRates(const ProfitRates& profit, const std::function<double(int sira)>& currencyRate);
+    // The rates the window holds: the profits and the currency prices (a
+    // currency's rate found by its code).
+    void setRates(const ProfitRates& profit, const std::function<double(const QString& code)>& currencyRate);
+    // A code is in the code box.
+    bool hasCode() const { return !shownCode().isEmpty(); }
+    // The side panel's rate of the currency `code` was edited: with a code
+    // chosen, that currency's unit values take the new rate and the profit
+    // follows; with none, the code logic runs again.
+    void currencyRateEdited(const QString& code, double rate);
+    // The profit again at the rates held (karhesap / karhesap2).
+    void refreshProfit() { showProfit(); }
     // The page's full list from its end, the last entry current.
     void relist();
     // Refills the code picker from `kodlar`, keeping the typed code.
@@ -95,6 +104,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // An entry was stored, changed or deleted (after the commit).
     void entriesChanged();
+    // "&>>>>": the side panels shown or hidden.
+    void panelRequested();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -152,7 +163,7 @@ private:
     QPushButton* m_duzelt = nullptr;
     QPushButton* m_panel = nullptr;
     ProfitRates m_rates;
-    std::function<double(int)> m_currencyRate;
+    std::function<double(const QString&)> m_currencyRate;
     bool m_fromRates = false;
     bool m_filling = false; // the boxes are being filled by the page itself
     int* m_busy = nullptr;

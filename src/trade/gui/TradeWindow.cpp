@@ -1,16 +1,23 @@
 #include "trade/gui/TradeWindow.h"
 
 #include "core/AgendaEvents.h"
+#include "core/AppState.h"
 #include "core/Messenger.h"
 #include "core/gui/Effects.h"
+#include "core/gui/widgets/ActionRunner.h"
+#include "trade/Valuation.h"
+#include "trade/gui/RatePanel.h"
+#include "trade/gui/StockPage.h"
 #include "trade/gui/TradePage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,10 +64,6 @@ TradeWindow::TradeWindow(QWidget* parent) : QWidget(parent)
         item->setTextAlignment(Qt::AlignHCenter);
         item->setSizeHint(QSize(104, 64));
     }
-    // The stock page is not built yet.
-    QListWidgetItem* stocks = m_bar->item(Stocks);
-    stocks->setFlags(stocks->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-    stocks->setToolTip(QStringLiteral("Bu bölüm henüz kullanılamıyor"));
     auto* bl = new QVBoxLayout(barBox);
     bl->addWidget(m_bar);
 
@@ -68,14 +71,35 @@ TradeWindow::TradeWindow(QWidget* parent) : QWidget(parent)
     m_pages->setObjectName(QStringLiteral("sayfalar"));
     m_sales = new TradePage(TradeKind::sales(), m_pages);
     m_purchases = new TradePage(TradeKind::purchases(), m_pages);
+    m_stocks = new StockPage(m_pages);
     m_pages->addWidget(m_sales);
     m_pages->addWidget(m_purchases);
+    m_pages->addWidget(m_stocks);
+
+    // The side panels, hidden until "&>>>>".
+    m_side = new QWidget(this);
+    m_side->setObjectName(QStringLiteral("yanpaneller"));
+    m_ratePanel = new RatePanel(m_side);
+    m_totals = new TotalsPanel(m_side);
+    auto* sl = new QVBoxLayout(m_side);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->addWidget(m_ratePanel);
+    sl->addWidget(m_totals);
+    sl->addStretch(1);
+    m_side->hide();
+    connect(m_ratePanel, &RatePanel::rateEdited, this, &TradeWindow::rateEdited);
+    m_panelButtons = {m_sales->panelButton(), m_purchases->panelButton(), m_stocks->panelButton()};
+    connect(m_sales, &TradePage::panelRequested, this, &TradeWindow::goster);
+    connect(m_purchases, &TradePage::panelRequested, this, &TradeWindow::goster);
+    connect(m_stocks->panelButton(), &QPushButton::clicked, this, &TradeWindow::goster);
+    connect(m_stocks, &StockPage::codesChanged, this, &TradeWindow::codesChanged);
     connect(m_bar, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { showPage(m_bar->row(item)); });
     connect(m_bar, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { showPage(m_bar->row(item)); });
 
     auto* root = new QHBoxLayout(this);
     root->addWidget(barBox);
     root->addWidget(m_pages, 1);
+    root->addWidget(m_side);
 
     m_registration.open(kRegistryName, this);
     connect(&core::events(), &core::AgendaEvents::ratesChanged, this, &TradeWindow::kurdegistir);
@@ -84,6 +108,7 @@ TradeWindow::TradeWindow(QWidget* parent) : QWidget(parent)
     // The pages' own changes are refreshed by the pages themselves.
     for (TradePage* p : {m_sales, m_purchases})
         p->setBusyCounter(&m_busy);
+    m_stocks->setBusyCounter(&m_busy);
     kurdegistir();
     m_pages->setCurrentWidget(m_sales);
     m_bar->setCurrentRow(Sales);
@@ -94,6 +119,8 @@ TradeWindow::~TradeWindow() = default;
 
 int TradeWindow::currentPage() const
 {
+    if (m_pages->currentWidget() == m_stocks)
+        return Stocks;
     return m_pages->currentWidget() == m_purchases ? Purchases : Sales;
 }
 
@@ -104,9 +131,15 @@ void TradeWindow::showPage(int page)
         close();
         return;
     }
+    if (page == Stocks) {
+        m_pages->setCurrentWidget(m_stocks);
+        m_bar->setCurrentRow(Stocks);
+        m_stocks->focusFirst();
+        return;
+    }
     TradePage* p = page == Sales ? m_sales : page == Purchases ? m_purchases : nullptr;
     if (!p)
-        return; // the stock page is still to come
+        return;
     const bool switching = m_pages->currentWidget() != p;
     m_pages->setCurrentWidget(p);
     m_bar->setCurrentRow(page);
@@ -125,12 +158,41 @@ void TradeWindow::kurdegistir()
         found.status = LookupStatus::NoRates;
     }
     m_rates = found.found() ? found.row : RateRow{};
-    const ProfitRates profit{m_rates.rate(HAS), m_rates.rate(USD), m_rates.rate(DM)};
-    // The rate of a currency code is the rate-list entry sira − 1.
-    const RateRow held = m_rates;
-    const auto currency = [held](int sira) { return sira >= 1 && sira <= ECU + 1 ? held.rate(sira - 1) : 0.0; };
+    m_ratePanel->showRates(m_rates, found.found());
+    passRates();
+    dovizhesapla();
+}
+
+void TradeWindow::passRates()
+{
+    // The pages work with the rates the panel shows (the latest ones, or
+    // the user's what-if); a currency's rate is found by its code.
+    const ProfitRates profit{m_ratePanel->rate(HAS), m_ratePanel->rate(USD), m_ratePanel->rate(DM)};
+    const CurrencyRates shown = m_ratePanel->currencyRates();
+    const auto currency = [shown](const QString& code) { return currencyRate(shown, code); };
     m_sales->setRates(profit, currency);
     m_purchases->setRates(profit, currency);
+}
+
+void TradeWindow::rateEdited(int index)
+{
+    passRates();
+    const bool salesInFront = currentPage() == Sales;
+    if (index == HAS) {
+        // The gold: the sale's code logic again; the purchase's gain follows.
+        if (salesInFront) {
+            if (m_sales->hasCode())
+                m_sales->codeChanged();
+        } else if (m_purchases->hasCode()) {
+            m_purchases->refreshProfit();
+        } else {
+            m_purchases->codeChanged();
+        }
+    } else if (index >= USD && index <= ECU) {
+        TradePage* p = salesInFront ? m_sales : m_purchases;
+        p->currencyRateEdited(rateFields().at(index), m_ratePanel->rate(index));
+    }
+    dovizhesapla();
 }
 
 void TradeWindow::satistazele()
@@ -147,6 +209,8 @@ void TradeWindow::tumtazele()
 {
     m_sales->codeChanged();
     m_purchases->codeChanged();
+    m_stocks->showCode();
+    m_stocks->maltazele();
 }
 
 void TradeWindow::kodtazele()
@@ -155,11 +219,60 @@ void TradeWindow::kodtazele()
     m_purchases->refillCodes();
 }
 
-void TradeWindow::gruptazele() {}
+void TradeWindow::gruptazele()
+{
+    m_stocks->gruptazele();
+}
 
-void TradeWindow::dovizhesapla() {}
+void TradeWindow::dovizhesapla()
+{
+    if (!m_panelsShown)
+        return;
+    Valuation v;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool done = gui::runAction([&] { v = trade::dovizhesapla(core::app().jetDatabase, m_ratePanel->currencyRates()); });
+    QApplication::restoreOverrideCursor();
+    if (done)
+        m_totals->showValuation(v);
+}
 
-void TradeWindow::maltazele() {}
+void TradeWindow::maltazele()
+{
+    m_stocks->maltazele();
+}
+
+void TradeWindow::goster()
+{
+    setPanelsShown(!m_panelsShown);
+}
+
+void TradeWindow::setPanelsShown(bool shown)
+{
+    if (shown == m_panelsShown)
+        return;
+    m_panelsShown = shown;
+    if (shown) {
+        m_narrowWidth = width();
+        m_side->show();
+        resize(std::max(width() + m_side->sizeHint().width() + layout()->spacing(), minimumSizeHint().width()),
+               height());
+    } else {
+        m_side->hide();
+        layout()->activate();
+        resize(m_narrowWidth > 0 ? m_narrowWidth : width() - m_side->width(), height());
+    }
+    for (QPushButton* b : m_panelButtons)
+        b->setText(shown ? QStringLiteral("&<<<<") : QStringLiteral("&>>>>"));
+    dovizhesapla();
+}
+
+void TradeWindow::codesChanged()
+{
+    // A code of the stock page was stored, changed or deleted: the pickers
+    // of the entry pages, and the totals (standard values and stock).
+    kodtazele();
+    dovizhesapla();
+}
 
 void TradeWindow::otherPagesMoved()
 {
