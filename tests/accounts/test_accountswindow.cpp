@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(captions, (QStringList{"Giderler", "Gelirler", "Cari hesapları", "Çek senet hesapları", "Bankalar",
                                         "Kredi kartları"}));
         for (int i = 0; i < 6; ++i)
-            QCOMPARE(bool(w->pageBar()->item(i)->flags() & Qt::ItemIsEnabled), i < 2);
+            QCOMPARE(bool(w->pageBar()->item(i)->flags() & Qt::ItemIsEnabled), i < 3);
         QCOMPARE(child<QGroupBox>("islemler")->title(), QStringLiteral("İşlemler"));
 
         // The main window reaches the pages by name; later pages keep the current one.
@@ -142,7 +142,9 @@ private Q_SLOTS:
         QVERIFY(w->incomesPage()->isVisible() && !w->expensesPage()->isVisible());
         QVERIFY(w->incomesPage()->itemBox()->hasFocus());
         QVERIFY(reg.call(QStringLiteral("hesaplar"), "Acari"));
-        QCOMPARE(w->currentPage(), int(AccountsWindow::Incomes));
+        QCOMPARE(w->currentPage(), int(AccountsWindow::CurrentAccounts));
+        QVERIFY(reg.call(QStringLiteral("hesaplar"), "Aceksenet"));
+        QCOMPARE(w->currentPage(), int(AccountsWindow::CurrentAccounts));
         QTest::mouseClick(w->pageBar()->viewport(), Qt::LeftButton, {},
                           w->pageBar()->visualItemRect(w->pageBar()->item(0)).center());
         QCOMPARE(w->currentPage(), int(AccountsWindow::Expenses));

@@ -11,6 +11,8 @@
 #include "trade/gui/RatesWindow.h"
 #include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
+#include "tools/gui/CalculatorWindow.h"
+#include "tools/gui/WorldClockWindow.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -35,13 +37,15 @@ const QHash<QString, std::function<QWidget*()>>& windows()
         {QString::fromLatin1(WindowRegistry::UrlBank), [] { return new urlbank::gui::UrlBankWindow; }},
         {QString::fromLatin1(WindowRegistry::Stocks), [] { return new trade::TradeWindow; }},
         {QString::fromLatin1(WindowRegistry::Reminders), [] { return new reminders::RemindersWindow; }},
+        {QString::fromLatin1(WindowRegistry::Calculator), [] { return new tools::CalculatorWindow; }},
+        {QString::fromLatin1(tools::kWorldClockName), [] { return new tools::WorldClockWindow; }},
     };
     return w;
 }
 
 // Sort pop-ups of the accounts pages that are not built yet (their list-bar
 // items stay disabled, so their menus cannot open); each arrives with its page.
-const QStringList kLaterPages{QStringLiteral("borcvermenu1"), QStringLiteral("borcalmenu1"),
+const QStringList kLaterPages{QStringLiteral("borcalmenu1"),
                               QStringLiteral("bankamenu1"), QStringLiteral("kredimenu1")};
 
 } // namespace
@@ -87,7 +91,7 @@ private Q_SLOTS:
     void laterPagesAreDisabled()
     {
         QPointer<accounts::AccountsWindow> w = new accounts::AccountsWindow;
-        for (int page = accounts::AccountsWindow::CurrentAccounts; page <= accounts::AccountsWindow::CreditCards; ++page)
+        for (int page = accounts::AccountsWindow::Cheques; page <= accounts::AccountsWindow::CreditCards; ++page)
             QVERIFY(!(w->pageBar()->item(page)->flags() & Qt::ItemIsEnabled));
         delete w;
     }

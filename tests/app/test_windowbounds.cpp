@@ -100,7 +100,11 @@ private Q_SLOTS:
         QTest::newRow("address book") << "adres" << WindowRegistry::AddressBook << "" << "kaydet";
         QTest::newRow("address bank") << "urlbank" << WindowRegistry::UrlBank << "" << "Command74";
         QTest::newRow("purchases and sales") << "stoklar" << WindowRegistry::Stocks << "" << "kaydet";
+        QTest::newRow("purchases and sales, side panels") << "stoklar" << WindowRegistry::Stocks << "goster" << "khas";
         QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "" << "kapat";
+        QTest::newRow("calculator") << "hesapmakinesi" << WindowRegistry::Calculator << "" << "esit";
+        QTest::newRow("calculator, tape shown") << "hesapmakinesi" << WindowRegistry::Calculator << "seritAcKapa"
+                                                << "altin";
         QTest::newRow("cash box") << "kasa" << WindowRegistry::CashBox << "" << "ekle";
         QTest::newRow("cash box, entry panel") << "kasa" << WindowRegistry::CashBox << "ekle" << "aciklama2";
         QTest::newRow("cash box, deletion panel") << "kasa" << WindowRegistry::CashBox << "ekle" << "kaynakSil";
@@ -108,6 +112,7 @@ private Q_SLOTS:
                                                       << "ekle";
         QTest::newRow("accounts, expenses") << "giderler" << WindowRegistry::Accounts << "" << "aciklama";
         QTest::newRow("accounts, incomes") << "gelirler" << WindowRegistry::Accounts << "" << "aciklama2";
+        QTest::newRow("accounts, current accounts") << "cari" << WindowRegistry::Accounts << "" << "sikistir";
         QTest::newRow("accounts after the cash box") << "kasa,giderler" << WindowRegistry::Accounts << "" << "aciklama";
         QTest::newRow("cash box after the accounts, entry panel") << "giderler,kasa" << WindowRegistry::CashBox << "ekle"
                                                                  << "aciklama2";

@@ -1,5 +1,6 @@
 #include "accounts/gui/AccountsWindow.h"
 
+#include "accounts/gui/CurrentAccountsPage.h"
 #include "accounts/gui/LedgerPage.h"
 #include "core/AgendaEvents.h"
 #include "core/Messenger.h"
@@ -61,7 +62,7 @@ AccountsWindow::AccountsWindow(QWidget* parent) : QWidget(parent)
         item->setSizeHint(QSize(124, 72));
     }
     // The later pages are not built yet.
-    for (int i = CurrentAccounts; i <= CreditCards; ++i) {
+    for (int i = Cheques; i <= CreditCards; ++i) {
         QListWidgetItem* item = m_bar->item(i);
         item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
         item->setToolTip(QStringLiteral("Bu bölüm henüz kullanılamıyor"));
@@ -73,8 +74,14 @@ AccountsWindow::AccountsWindow(QWidget* parent) : QWidget(parent)
     m_pages->setObjectName(QStringLiteral("sayfalar"));
     m_expenses = new LedgerPage(LedgerKind::expenses(), m_pages);
     m_incomes = new LedgerPage(LedgerKind::incomes(), m_pages);
+    m_current = new CurrentAccountsPage(m_pages);
     m_pages->addWidget(m_expenses);
     m_pages->addWidget(m_incomes);
+    m_pages->addWidget(m_current);
+    connect(m_current, &CurrentAccountsPage::closeRequested, this, [this] {
+        core::YardimciStop();
+        close();
+    });
     for (LedgerPage* p : {m_expenses, m_incomes}) {
         connect(p, &LedgerPage::ratesRequested, this, &AccountsWindow::loadRates);
         connect(p, &LedgerPage::closeRequested, this, [this] {
@@ -100,11 +107,19 @@ int AccountsWindow::currentPage() const
 {
     if (m_pages->currentWidget() == m_incomes)
         return Incomes;
+    if (m_pages->currentWidget() == m_current)
+        return CurrentAccounts;
     return Expenses;
 }
 
 void AccountsWindow::showPage(int page)
 {
+    if (page == CurrentAccounts) {
+        m_pages->setCurrentWidget(m_current);
+        m_bar->setCurrentRow(page);
+        m_current->goster();
+        return;
+    }
     LedgerPage* p = page == Expenses ? m_expenses : page == Incomes ? m_incomes : nullptr;
     if (!p)
         return; // a page still to come
@@ -153,7 +168,15 @@ void AccountsWindow::gelirmenu1(int index)
     m_incomes->sirala(index);
 }
 
-void AccountsWindow::stklisttazele() {}
+void AccountsWindow::borcvermenu1(int index)
+{
+    m_current->borcvermenu1(index);
+}
+
+void AccountsWindow::stklisttazele()
+{
+    m_current->stklisttazele();
+}
 
 void AccountsWindow::kurdegistir()
 {
@@ -180,6 +203,7 @@ void AccountsWindow::holdRates(const QDate& date)
         const EntryRates r{m_rates.rate(trade::HAS), m_rates.rate(trade::USD), m_rates.rate(trade::DM)};
         m_expenses->setHeldRates(r);
         m_incomes->setHeldRates(r);
+        m_current->setHeldRates(m_rates);
     } else if (date.isValid()) {
         core::PelkYardimci(QStringLiteral("Surprised"), QStringLiteral("Girdiğiniz tarihe ait kur kaydı bulunamadı."),
                            QStringLiteral("16"), QStringLiteral("Kur yok"));

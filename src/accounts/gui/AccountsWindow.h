@@ -12,12 +12,13 @@ class QStackedWidget;
 
 namespace ajanda::accounts {
 
+class CurrentAccountsPage;
 class LedgerPage;
 
 // "Gelir - gider ve diğer hesaplar": six ledgers on six pages, one shown at
 // a time, chosen on the "İşlemler" list bar or by the main window's
-// "H&esaplar" entries through the page procedures. The expense and income
-// pages are here; the current accounts, cheques and notes, banks and credit
+// "H&esaplar" entries through the page procedures. The expense, income and
+// current-account pages are here; the cheques and notes, banks and credit
 // cards pages come later, and their list-bar items stay disabled until then.
 //
 // Registered as WindowRegistry::Accounts while it is open: the main window
@@ -34,6 +35,7 @@ public:
     QListWidget* pageBar() const { return m_bar; }
     LedgerPage* expensesPage() const { return m_expenses; }
     LedgerPage* incomesPage() const { return m_incomes; }
+    CurrentAccountsPage* currentAccountsPage() const { return m_current; }
     int currentPage() const;
     // The rates held for both pages (the last row loaded; Null as 0).
     const trade::RateRow& heldRates() const { return m_rates; }
@@ -49,12 +51,14 @@ public Q_SLOTS:
     // The sort pop-ups of the two lists, with the chosen index.
     void gidermenu1(int index);
     void gelirmenu1(int index);
+    // The current accounts' sort and filter pop-up, with the chosen index.
+    void borcvermenu1(int index);
     // The latest rates into both pages (after the rates window changed them).
     void kurdegistir();
     // The rate buttons: the rates of a date (invalid: the latest), then a beep.
     void loadRates(const QDate& date);
-    // The purchases window's stock codes changed: the currency lists of the
-    // later pages follow; nothing to do on these two.
+    // The stock codes changed: the unit boxes of the pages that keep any
+    // unit follow, keeping their texts.
     void stklisttazele();
 
 protected:
@@ -71,6 +75,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     LedgerPage* m_expenses = nullptr;
     LedgerPage* m_incomes = nullptr;
+    CurrentAccountsPage* m_current = nullptr;
     trade::RateRow m_rates;
     core::WindowRegistration m_registration;
     bool m_activated = false;
