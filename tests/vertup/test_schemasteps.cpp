@@ -379,6 +379,15 @@ void TestSchemaSteps::longMailAddressesSurviveTheWidening()
     QVERIFY(!d.hasField(QStringLiteral("adres"), QStringLiteral("email1tmp")));
     // Again: nothing to do.
     QVERIFY(!vertup::runStep(d, vertup::Step::Update7, handshake(), false));
+
+    // A file that had the widening: update 7 again keeps a long address whole.
+    const QString other = home->path(QStringLiteral("alti.mdb"));
+    writeLayout(other, QStringLiteral("six"));
+    Database six = Database::open(other);
+    const QString longer = QString(150, QLatin1Char('a')) + QStringLiteral("@ornek.com.tr");
+    six.execute(QStringLiteral("UPDATE adres SET email = ?, email2 = ?"), {longer, longer});
+    vertup::runStep(six, vertup::Step::Update7, handshake(), true);
+    QCOMPARE(six.scalar(QStringLiteral("SELECT count(*) FROM adres WHERE email = ?1 AND email2 = ?1"), {longer}).toInt(), 2);
 }
 
 void TestSchemaSteps::purchasesAreMergedOnce()
