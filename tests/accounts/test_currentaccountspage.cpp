@@ -154,7 +154,7 @@ private Q_SLOTS:
         // Tab follows the page as it is read.
         const QList<QWidget*> boxes = {p->personBox(), p->unitBox(),  p->amountBox(),      p->lentOption(),
                                        p->moveBox(),   p->dateEdit(), p->dueEdit(),        p->descriptionBox(),
-                                       p->list(),      p->usedUnits()};
+                                       p->usedUnits(), p->list()};
         p->personBox()->setFocus();
         p->lentOption()->setChecked(true);
         QCOMPARE(testkit::tabWalk(w, boxes, 60).join(QLatin1Char(',')), testkit::objectNames(boxes).join(QLatin1Char(',')));

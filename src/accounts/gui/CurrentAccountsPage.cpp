@@ -65,7 +65,7 @@ QLabel* valueLabel(const char* name, const QString& accessibleName, QWidget* par
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(110);
+    l->setMinimumWidth(90);
     return l;
 }
 
@@ -97,7 +97,7 @@ void CurrentAccountsPage::buildUi()
     m_list = new gui::RecordListView(QStringLiteral("cariliste"), QStringLiteral("Cari hesap kayıtları listesi"), this);
     m_list->setPagedModel(m_model);
     m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->setMinimumSize(480, 160);
+    m_list->setMinimumSize(400, 160);
     m_list->installEventFilter(this);
     m_list->setToolTip(QStringLiteral("Delete: seçili kaydı sil, sağ tuş veya Menü tuşu: sıralama"));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -112,6 +112,8 @@ void CurrentAccountsPage::buildUi()
     // Person.
     m_person = new QComboBox(this);
     m_person->setEditable(true);
+    m_person->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_person->setMinimumContentsLength(16);
     m_person->setInsertPolicy(QComboBox::NoInsert);
     m_personCaption = gui::labelledField(
         QStringLiteral("Adı, S&oyadı / Firma :"), m_person,
@@ -256,7 +258,7 @@ void CurrentAccountsPage::buildUi()
     m_panelUnit->setAccessibleName(QStringLiteral("Cari hesap kuru"));
     m_usedUnits = new QListWidget(m_panel);
     m_usedUnits->setObjectName(QStringLiteral("kurlistesi"));
-    m_usedUnits->setMaximumHeight(90);
+    m_usedUnits->setMaximumHeight(64);
     auto* usedCaption = new QLabel(QStringLiteral("İşlem yapılan kur&lar :"), m_panel);
     usedCaption->setBuddy(m_usedUnits);
     m_usedUnits->setAccessibleName(QStringLiteral("İşlem yapılan kurlar"));
@@ -290,8 +292,8 @@ void CurrentAccountsPage::buildUi()
     panelButtons->addWidget(sikistir);
     pl->addLayout(panelButtons, 6, 0, 1, 2);
 
-    // Arrangement: the entry boxes at the left, the commands beside them,
-    // the balance panel at the right, the list below.
+    // Arrangement: the entry boxes at the left with the commands under
+    // them, the balance panel at the right, the list below.
     auto* entry = new QGridLayout;
     int row = 0;
     entry->addWidget(m_personCaption, row, 0);
@@ -317,23 +319,23 @@ void CurrentAccountsPage::buildUi()
     auto* commands = new QGridLayout;
     const QList<QPushButton*> order = {kaydet, duzelt, sil, yeni, tumu, kapat, rapor, m_toggle};
     for (int i = 0; i < order.size(); ++i)
-        commands->addWidget(order[i], i % 4, i / 4);
-    commands->setRowStretch(4, 1);
+        commands->addWidget(order[i], i / 4, i % 4);
     auto* left = new QVBoxLayout;
+    left->addLayout(entry);
+    left->addLayout(commands);
+    left->addStretch();
     auto* top = new QHBoxLayout;
-    top->addLayout(entry, 1);
-    top->addLayout(commands);
-    left->addLayout(top);
-    left->addWidget(m_list, 1);
-    auto* root = new QHBoxLayout(this);
+    top->addLayout(left, 1);
+    top->addWidget(m_panel, 0, Qt::AlignTop);
+    auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    root->addLayout(left, 1);
-    root->addWidget(m_panel, 0, Qt::AlignTop);
+    root->addLayout(top);
+    root->addWidget(m_list, 1);
 
     const QList<QWidget*> tabs = {m_person, m_unit,   m_amount, m_lent,  m_borrowed, m_move,     m_date,
                                   m_due,    m_description, kaydet, duzelt, sil,       yeni,       tumu,
-                                  kapat,    rapor,  m_toggle, m_list, m_usedUnits,   kuruAlButton, kapatHesap,
-                                  sikistir};
+                                  kapat,    rapor,  m_toggle, m_usedUnits, kuruAlButton, kapatHesap, sikistir,
+                                  m_list};
     for (int i = 1; i < tabs.size(); ++i)
         QWidget::setTabOrder(tabs[i - 1], tabs[i]);
 }
