@@ -13,14 +13,22 @@
 #include "core/gui/WindowOpeners.h"
 #include "core/gui/assistant/AssistantMessenger.h"
 #include "core/gui/mainwindow/MainWindow.h"
+#include "reminders/Alarms.h"
+#include "reminders/Notifier.h"
+#include "reminders/gui/AlertWindow.h"
 #include "reminders/gui/RemindersWindow.h"
 #include "reports/gui/ReportRunner.h"
+#include "reminders/gui/TodayWindow.h"
+#include "tools/gui/CalculatorWindow.h"
+#include "tools/gui/WorldClockWindow.h"
 #include "trade/gui/RatesWindow.h"
 #include "trade/gui/TradeWindow.h"
 #include "urlbank/gui/UrlBankWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
+#include <QSystemTrayIcon>
 
 namespace ajanda::app {
 
@@ -67,6 +75,28 @@ void wireWindows(gui::MainWindow* w)
     registerNamed<reminders::RemindersWindow>(core::WindowRegistry::Reminders);
     w->setOpener(QStringLiteral("hatirlat"), [] { gui::openReminders(); });
 
+    // Today's tasks (Ctrl+Y, the "key7" panel, start-up, a frame resize) and
+    // the reminder alarm: the main timer's tick checks the minute, a due
+    // one shows the alert and tells the desktop.
+    registerNamed<reminders::TodayWindow>(core::WindowRegistry::TodayList);
+    w->setOpener(QStringLiteral("bugun"), [] { gui::openTodayList(); });
+    reminders::TodayWindow::watchFrame(w);
+    reminders::alarms().setAlertHandler([](const reminders::DueMinute&) { reminders::AlertWindow::showDue(); });
+    QObject::connect(w, &gui::MainWindow::tick, w, [] {
+        try {
+            reminders::alarms().tick(reminders::TickSource::MainTimer);
+        } catch (...) {
+        }
+    });
+    const QPointer<gui::MainWindow> frame(w);
+    reminders::Notifier::setTrayMessage([frame](const reminders::Notice& n) {
+        auto* tray = frame ? frame->findChild<QSystemTrayIcon*>() : nullptr;
+        if (!tray || !tray->isVisible() || !QSystemTrayIcon::supportsMessages())
+            return false;
+        tray->showMessage(n.summary, n.body, QSystemTrayIcon::Information, 10000);
+        return true;
+    });
+
     gui::registerWindowFactory(QString::fromLatin1(core::WindowRegistry::Accounts),
                                [] { return static_cast<QWidget*>(new accounts::AccountsWindow); });
     w->setOpener(QStringLiteral("hesaplar"), [] { gui::openAccounts(); });
@@ -82,6 +112,14 @@ void wireWindows(gui::MainWindow* w)
     w->setOpener(QStringLiteral("adres"), [] {
         gui::openWindowGuarded(&core::keys::AuthorityOpenFile4, QString::fromLatin1(core::WindowRegistry::AddressBook), 1);
     });
+
+    // The calculator (Ctrl+M, list item, bar button 8) and the world clocks
+    // (menu entry, list item, bar button 14; each clock may open more).
+    registerNamed<tools::CalculatorWindow>(core::WindowRegistry::Calculator, true);
+    w->setOpener(QStringLiteral("hesapmakinesi"), [] {
+        gui::openWindowGuarded(nullptr, QString::fromLatin1(core::WindowRegistry::Calculator), 8);
+    });
+    w->setOpener(QStringLiteral("dunyasaatleri"), [] { tools::WorldClockWindow::openFirst(); });
 
     // Help contents (F1, the "Yardım" entries) and the about window.
     w->setOpener(QStringLiteral("yardim"), [] { gui::showHelpContents(); });

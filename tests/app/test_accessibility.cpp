@@ -9,10 +9,13 @@
 #include "core/WindowRegistry.h"
 #include "core/schema/AgendaSchema.h"
 #include "support/AgendaFixture.h"
+#include "reminders/gui/AlertWindow.h"
 #include "reminders/gui/RemindersWindow.h"
 #include "trade/gui/RatesWindow.h"
 #include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
+#include "tools/gui/CalculatorWindow.h"
+#include "tools/gui/WorldClockWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -71,6 +74,9 @@ private Q_SLOTS:
         QTest::newRow("Hesaplar") << 2;
         QTest::newRow("Alışverişler") << 4;
         QTest::newRow("Hatırlatılacak işler") << 3;
+        QTest::newRow("Yapmanız gereken iş var") << 21;
+        QTest::newRow("Hesap Makinesi") << 7;
+        QTest::newRow("Dünya Saatleri") << 8;
     }
 
     void everyInputHasANameAndEveryButtonAKey()
@@ -84,6 +90,9 @@ private Q_SLOTS:
         case 5: w = std::make_unique<urlbank::gui::UrlBankWindow>(); break;
         case 4: w = std::make_unique<trade::TradeWindow>(); break;
         case 3: w = std::make_unique<reminders::RemindersWindow>(); break;
+        case 21: w = std::make_unique<reminders::AlertWindow>(); break;
+        case 7: w = std::make_unique<tools::CalculatorWindow>(); break;
+        case 8: w = std::make_unique<tools::WorldClockWindow>(); break;
         default: w = std::make_unique<accounts::AccountsWindow>(); break;
         }
         w->setAttribute(Qt::WA_DeleteOnClose, false);

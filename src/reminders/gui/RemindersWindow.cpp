@@ -782,6 +782,13 @@ void RemindersWindow::kayitsec(qlonglong rowid)
         selectInGrid(rowid);
 }
 
+void RemindersWindow::kayitgoster(qlonglong rowid)
+{
+    m_tabs->setCurrentIndex(GridPage);
+    kayitsec(rowid);
+    tabsec();
+}
+
 void RemindersWindow::kategoriimaj()
 {
     QStringList names;

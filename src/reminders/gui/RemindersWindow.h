@@ -108,6 +108,7 @@ public Q_SLOTS:
     void tazele();      // reload after a change elsewhere
     void kayitbul();    // the current row into the fields
     void kayitsec(qlonglong rowid); // makes a stored row current and loads it
+    void kayitgoster(qlonglong rowid); // the first page, the row loaded, its list focused
     void kategoriimaj(); // refills the category combo
     void yenikayit();   // an empty form for a new reminder
     void tabsec();      // focuses the current page's list
