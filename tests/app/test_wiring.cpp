@@ -92,6 +92,9 @@ private Q_SLOTS:
         QTest::newRow("incomes") << "gelirler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("stocks") << "stoklar" << WindowRegistry::Stocks << "ajanda::trade::TradeWindow";
         QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "ajanda::reminders::RemindersWindow";
+        QTest::newRow("calculator") << "hesapmakinesi" << WindowRegistry::Calculator
+                                    << "ajanda::tools::CalculatorWindow";
+        QTest::newRow("world clocks") << "dunyasaatleri" << "dunyasaatleri" << "ajanda::tools::WorldClockWindow";
     }
 
     void windowsOpenFromTheirCommands()
@@ -213,6 +216,8 @@ private Q_SLOTS:
         QTest::newRow("Stoklar, toggle") << "doviz" << toggle << WindowRegistry::Stocks;
         QTest::newRow("www, toggle") << "webadres" << toggle << WindowRegistry::UrlBank;
         QTest::newRow("Hatırlat, toggle") << "unutma" << toggle << WindowRegistry::Reminders;
+        QTest::newRow("Hesap m., toggle") << "hesapmakinesi" << toggle << WindowRegistry::Calculator;
+        QTest::newRow("Saat, toggle") << "dsaat" << toggle << "dunyasaatleri";
         QTest::newRow("Yardım, toggle") << "yardim" << toggle << "help";
     }
 
@@ -260,6 +265,8 @@ private Q_SLOTS:
         QTest::newRow("accounts, close") << "giderler" << WindowRegistry::Accounts << false;
         QTest::newRow("reminders, Kapat") << "hatirlat" << WindowRegistry::Reminders << true;
         QTest::newRow("reminders, close") << "hatirlat" << WindowRegistry::Reminders << false;
+        QTest::newRow("calculator, close") << "hesapmakinesi" << WindowRegistry::Calculator << false;
+        QTest::newRow("world clock, close") << "dunyasaatleri" << "dunyasaatleri" << false;
     }
 
     void closingAWindowClosesItsFrame()
@@ -298,6 +305,8 @@ private Q_SLOTS:
         QTest::newRow("accounts") << "giderler" << false;
         QTest::newRow("address book") << "adres" << false;
         QTest::newRow("reminders") << "hatirlat" << false;
+        QTest::newRow("calculator") << "hesapmakinesi" << true;
+        QTest::newRow("world clock") << "dunyasaatleri" << true;
     }
 
     void fixedBorderFrames()
