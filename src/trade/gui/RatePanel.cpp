@@ -36,17 +36,6 @@ int slotOf(int index)
     return index == HAS ? ECU + 1 : index;
 }
 
-void paint(QWidget* w, const QColor& back, const QColor& fore)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, back);
-    p.setColor(QPalette::Window, back);
-    p.setColor(QPalette::Text, fore);
-    p.setColor(QPalette::WindowText, fore);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- rate box
@@ -126,8 +115,8 @@ RatePanel::RatePanel(QWidget* parent) : QGroupBox(parent)
                                             .accessibleName = QString::fromUtf8(r.accessible),
                                             .toolTip = QString::fromUtf8(r.accessible),
                                             .maxLength = 19});
-        paint(box, Qt::blue, Qt::white);
-        box->setMinimumWidth(90);
+        box->setStyleSheet(QStringLiteral("QLineEdit { background: blue; color: white; }"));
+        box->setMinimumWidth(100);
         grid->addWidget(caption, i, 0);
         grid->addWidget(box, i, 1);
         m_boxes[i] = box;
@@ -173,7 +162,8 @@ TotalsPanel::TotalsPanel(QWidget* parent) : QGroupBox(parent)
 {
     setObjectName(QStringLiteral("toplamlar"));
     setAccessibleName(QStringLiteral("Varlıklarım"));
-    paint(this, Qt::red, Qt::white);
+    setStyleSheet(QStringLiteral("QGroupBox#toplamlar { background: red; border: 1px solid darkred; margin-top: 0px; } "
+                                 "QGroupBox#toplamlar QLabel { background: red; color: white; }"));
     struct Figure {
         const char* caption;
         const char* name;
@@ -190,14 +180,12 @@ TotalsPanel::TotalsPanel(QWidget* parent) : QGroupBox(parent)
     grid->setVerticalSpacing(2);
     for (int i = 0; i < 4; ++i) {
         auto* caption = new QLabel(QString::fromUtf8(figures[i].caption), this);
-        paint(caption, Qt::red, Qt::white);
         auto* value = new QLabel(QStringLiteral("0"), this);
         value->setObjectName(QString::fromLatin1(figures[i].name));
         value->setAccessibleName(caption->text().remove(QLatin1Char(':')).trimmed());
         value->setToolTip(QString::fromUtf8(figures[i].tip));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMinimumWidth(90);
-        paint(value, Qt::red, Qt::white);
         if (i == 3) {
             QFont f = value->font();
             f.setBold(true);
