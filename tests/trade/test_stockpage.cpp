@@ -220,6 +220,29 @@ private Q_SLOTS:
         QVERIFY(w->salesPage()->codeBox()->findText(QStringLiteral("YÜZÜK")) >= 0);
     }
 
+    // Enter in any box of the code stores it, as "&Kaydet" does.
+    void enterStoresTheCode_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("code") << "stokkodu3";
+        QTest::newRow("description") << "cinsi3";
+        QTest::newRow("opening quantity") << "ilkmevcut";
+    }
+    void enterStoresTheCode()
+    {
+        QFETCH(QString, box);
+        QVERIFY(open());
+        type(page()->codeBox(), QStringLiteral("ÇAYDANLIK"));
+        type(page()->descriptionBox(), QStringLiteral("demlik"));
+        auto* e = w->findChild<QLineEdit*>(box);
+        QVERIFY(e);
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(count(QStringLiteral("kodlar WHERE stokkodu = 'ÇAYDANLIK' AND cinsi = 'demlik'")), 1);
+        QVERIFY(page()->codeBox()->text().isEmpty());
+    }
+
     void badInputGetsItsMessage_data()
     {
         QTest::addColumn<QString>("code");
