@@ -357,6 +357,7 @@ private Q_SLOTS:
         QCOMPARE(w->tapeButton()->text(), QStringLiteral("&>>"));
         w->tapeButton()->click();
         QCOMPARE(w->tapeButton()->text(), QStringLiteral("&<<"));
+        QCOMPARE(w->tapeButton()->accessibleName(), QStringLiteral("<<"));
         QVERIFY(w->resizing());
         QVERIFY(w->width() < CalculatorWindow::WideWidth); // in steps
         QTRY_COMPARE(w->width(), CalculatorWindow::WideWidth);

@@ -191,7 +191,13 @@ private Q_SLOTS:
         QCOMPARE(w->windowTitle(), QStringLiteral("Dünya saatleri/OSAKA"));
         QCOMPARE(sub->windowTitle(), QStringLiteral("Dünya saatleri/OSAKA"));
         sub->showNormal();
-        QCOMPARE(w->windowTitle(), QStringLiteral("Dünya saatleri"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Dünya Saatleri"));
+        // Another window taking the focus is no change of the caption.
+        auto* other = area.addSubWindow(new QLabel(QStringLiteral("başka")));
+        other->show();
+        area.setActiveSubWindow(other);
+        area.setActiveSubWindow(sub);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Dünya Saatleri"));
         sub->close();
     }
 

@@ -307,6 +307,7 @@ void CalculatorWindow::buildUi()
     m_tape->setObjectName(QStringLiteral("liste"));
     m_tape->setAccessibleName(QStringLiteral("Hesap şeridi"));
     m_tape->setToolTip(QStringLiteral("F7=fişi yazdır"));
+    m_tape->setAccessibleDescription(m_tape->toolTip());
     m_tape->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     m_tape->setMinimumWidth(0);
     m_tape->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -499,6 +500,7 @@ void CalculatorWindow::seritAcKapa()
 {
     m_tapeWanted = !m_tapeWanted;
     m_tapeButton->setText(m_tapeWanted ? QStringLiteral("&<<") : QStringLiteral("&>>"));
+    m_tapeButton->setAccessibleName(m_tapeWanted ? QStringLiteral("<<") : QStringLiteral(">>"));
     if (m_tapeWanted)
         m_tape->show();
     m_widthTimer->start();

@@ -173,8 +173,13 @@ void WorldClockWindow::yeniSaat()
 
 void WorldClockWindow::updateCaption(bool minimised)
 {
-    setWindowTitle(minimised ? QStringLiteral("Dünya saatleri/") + m_city->currentText()
-                             : QStringLiteral("Dünya saatleri"));
+    // Only a change between minimised and shown counts (an MDI frame also
+    // reports becoming active or inactive as a state change).
+    if (minimised == m_minimised)
+        return;
+    m_minimised = minimised;
+    setWindowTitle(minimised ? QString(QStringLiteral("Dünya saatleri/") + m_city->currentText())
+                             : QStringLiteral("Dünya Saatleri"));
 }
 
 void WorldClockWindow::showEvent(QShowEvent* e)

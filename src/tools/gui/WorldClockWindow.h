@@ -64,6 +64,7 @@ private:
     QToolButton* m_new = nullptr;
     QTimer* m_timer = nullptr;
     QPointer<QWidget> m_watchedFrame;
+    bool m_minimised = false;
     core::WindowRegistration m_registration;
 };
 
