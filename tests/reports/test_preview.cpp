@@ -15,6 +15,12 @@
 #include "support/FocusWalk.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -217,6 +223,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(p));
         auto* zoom = child<QComboBox>(p, "yakinlastir");
         QCOMPARE(zoom->currentText(), QStringLiteral("Genişliğe sığdır"));
+        // The page fills the width of the room it has.
+        auto* scroll = child<QScrollArea>(p, "sayfalar");
+        QVERIFY(std::abs(scroll->widget()->width() - scroll->viewport()->width()) <= 2);
+        p->resize(p->width() + 200, p->height());
+        QTRY_VERIFY(std::abs(scroll->widget()->width() - scroll->viewport()->width()) <= 2);
         zoom->setCurrentIndex(ReportPreview::Z100);
         const double at100 = p->pixelsPerMm();
         QTest::keyClick(p, Qt::Key_Plus, Qt::ControlModifier);
@@ -296,6 +307,45 @@ private Q_SLOTS:
         QCOMPARE(testkit::tabWalk(p, boxes, 20), testkit::objectNames(boxes));
         QTest::keyClick(p, Qt::Key_Escape);
         QTRY_VERIFY(!p);
+    }
+
+    // Not a check: with AJANDA_PREVIEW_SCREENSHOT set (a PNG path; run on a
+    // real display), shows a grouped expense report in a preview inside an
+    // MDI frame, as the program does, and saves the screen.
+    void screenshot()
+    {
+        const QString path = qEnvironmentVariable("AJANDA_PREVIEW_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("AJANDA_PREVIEW_SCREENSHOT not set");
+        auto t = d().transaction();
+        const QStringList items{"Çay", "Şeker", "Ulaşım", "İlaç", "Ekmek", "Gazete"};
+        for (int i = 0; i < 70; ++i) {
+            const QDate day = QDate(2001, 3, 1).addDays(i / 6);
+            d().execute(QStringLiteral("INSERT INTO masraf (tarih, saat, ay, yil, masrafadi, gider, hastl, usd, dm, gidgrup, aciklama) "
+                                       "VALUES (?, ?, '3', '2001', ?, ?, ?, ?, ?, ?, ?)"),
+                        {day, QDateTime(day, QTime(8 + i % 10, (i * 7) % 60)), items[i % 6], 25000.0 * (1 + i % 9),
+                         0.01 * (1 + i % 9), 0.04 * (1 + i % 9), 0.08 * (1 + i % 9), i % 2 ? QStringLiteral("Mutfak") : QStringLiteral("Yol"),
+                         QStringLiteral("Açıklama \"%1\"; ğüşıöç").arg(i + 1)});
+        }
+        t.commit();
+        QMainWindow frame;
+        auto* mdi = new QMdiArea(&frame);
+        frame.setCentralWidget(mdi);
+        frame.setWindowTitle(QStringLiteral("Zeltrano - Ajanda 6.0"));
+        frame.resize(1280, 900);
+        setPreviewHost([mdi](QWidget* w) { mdi->addSubWindow(w)->resize(1200, 820); });
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        ReportEngine e;
+        e.reset();
+        e.reportFile = QStringLiteral("rgid.rpt");
+        e.windowTitle = QStringLiteral("Giderler - Tüm giderler - 01.03.2001 ile 31.03.2001 arası");
+        e.formulas[0] = QStringLiteral("baslik = \"Giderler - Tüm giderler - 01.03.2001 ile 31.03.2001 arası\"");
+        ReportPreview* p = runReport(e, nullptr);
+        QVERIFY(p);
+        setPreviewHost({});
+        QTest::qWait(1500);
+        QVERIFY(frame.screen()->grabWindow(0).save(path));
     }
 };
 

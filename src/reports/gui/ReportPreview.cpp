@@ -9,6 +9,7 @@
 #include "reports/gui/PrintSetup.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -124,6 +125,10 @@ ReportPreview::ReportPreview(ReportResult result, QWidget* parent)
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setFocusPolicy(Qt::StrongFocus);
+    m_scroll->viewport()->installEventFilter(this);
+    // Fitting to the width, the vertical scroll bar is always there, so
+    // that fitting does not turn it on and off.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto* bar = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_prev)})
@@ -206,11 +211,8 @@ double ReportPreview::pixelsPerMm() const
     switch (m_zoom->currentIndex()) {
     case FitPage:
         return std::max(0.2, std::min(room.width() / mm.width(), room.height() / mm.height()));
-    case FitWidth: {
-        // leave room for the vertical scroll bar that a taller page brings
-        const int bar = m_scroll->verticalScrollBar()->isVisible() ? 0 : m_scroll->verticalScrollBar()->sizeHint().width();
-        return std::max(0.2, (room.width() - bar) / mm.width());
-    }
+    case FitWidth:
+        return std::max(0.2, room.width() / mm.width());
     default:
         return screen * kPercents[m_zoom->currentIndex() - Z50] / 100.0;
     }
@@ -318,11 +320,12 @@ void ReportPreview::csvKaydet()
     });
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* e)
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(e);
-    if (m_zoom && m_zoom->currentIndex() < Z50)
+    // The fitted views follow the room the page has.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoom->currentIndex() < Z50)
         applyZoom();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace ajanda::reports

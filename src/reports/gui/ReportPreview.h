@@ -48,7 +48,7 @@ public Q_SLOTS:
     void csvKaydet();
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showPage();
