@@ -682,6 +682,24 @@ private Q_SLOTS:
         QCOMPARE(sell->unitPriceBox()->text(), QStringLiteral("900"));
     }
 
+    // A movement of another window shows the chosen code's new stock, and
+    // leaves a new code being typed alone.
+    void otherWindowsMovementsReachThePage()
+    {
+        addGoods(QStringLiteral("UN"), QStringLiteral("GIDA"), 1);
+        QVERIFY(open());
+        type(page()->codeBox(), QStringLiteral("UN"));
+        d().execute(QStringLiteral("UPDATE kodlar SET stok = 7 WHERE stokkodu = 'UN'"));
+        Q_EMIT core::events().stockChanged();
+        QCOMPARE(page()->stockLabel()->text(), QStringLiteral("7"));
+        type(page()->codeBox(), QStringLiteral("YENİ"));
+        type(page()->descriptionBox(), QStringLiteral("yeni mal"));
+        type(page()->standardBox(Al), QStringLiteral("500"));
+        Q_EMIT core::events().stockChanged();
+        QCOMPARE(page()->descriptionBox()->text(), QStringLiteral("yeni mal"));
+        QCOMPARE(page()->standardBox(Al)->text(), QStringLiteral("500"));
+    }
+
     void theNamedProceduresAreReached()
     {
         QVERIFY(open());

@@ -306,6 +306,13 @@ void StockPage::showCode()
     m_filling = was;
 }
 
+void StockPage::showKnownCode()
+{
+    bool known = false;
+    if (!shownCode().isEmpty() && run([&] { known = m_codes.ledger().code(shownCode()).has_value(); }) && known)
+        showCode();
+}
+
 void StockPage::rowChosen(int row)
 {
     const CodeRow* r = m_model->rowAt(row);

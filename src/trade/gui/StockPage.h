@@ -64,6 +64,9 @@ public Q_SLOTS:
     void gruptazele();
     // Shows the code in the box again (its stock may have moved).
     void showCode();
+    // The same for a code that is kept; a new code being typed keeps the
+    // boxes the user has filled.
+    void showKnownCode();
 
 Q_SIGNALS:
     // A code was defined, changed or deleted (after the commit).

@@ -209,7 +209,7 @@ void TradeWindow::tumtazele()
 {
     m_sales->codeChanged();
     m_purchases->codeChanged();
-    m_stocks->showCode();
+    m_stocks->showKnownCode();
     m_stocks->maltazele();
 }
 
