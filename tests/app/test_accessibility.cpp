@@ -11,6 +11,7 @@
 #include "support/AgendaFixture.h"
 #include "reminders/gui/AlertWindow.h"
 #include "reminders/gui/RemindersWindow.h"
+#include "reports/gui/ReportPreview.h"
 #include "trade/gui/RatesWindow.h"
 #include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
@@ -77,6 +78,7 @@ private Q_SLOTS:
         QTest::newRow("Yapmanız gereken iş var") << 21;
         QTest::newRow("Hesap Makinesi") << 7;
         QTest::newRow("Dünya Saatleri") << 8;
+        QTest::newRow("Rapor önizleme") << 40;
     }
 
     void everyInputHasANameAndEveryButtonAKey()
@@ -93,6 +95,7 @@ private Q_SLOTS:
         case 21: w = std::make_unique<reminders::AlertWindow>(); break;
         case 7: w = std::make_unique<tools::CalculatorWindow>(); break;
         case 8: w = std::make_unique<tools::WorldClockWindow>(); break;
+        case 40: w = std::make_unique<reports::ReportPreview>(reports::ReportResult{}); break;
         default: w = std::make_unique<accounts::AccountsWindow>(); break;
         }
         w->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -100,7 +100,7 @@ ReportPreview::ReportPreview(ReportResult result, QWidget* parent)
     m_first = gui::commandButton(QStringLiteral("İ&lk sayfa"), "ilksayfa", this);
     m_prev = gui::commandButton(QStringLiteral("Ö&nceki"), "onceki", this);
     m_next = gui::commandButton(QStringLiteral("S&onraki"), "sonraki", this);
-    m_last = gui::commandButton(QStringLiteral("So&n sayfa"), "sonsayfa", this);
+    m_last = gui::commandButton(QStringLiteral("Son say&fa"), "sonsayfa", this);
     m_pageBox = new QLineEdit(this);
     m_pageBox->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000 / 0000")) + 16);
     m_pageBox->setAlignment(Qt::AlignCenter);
