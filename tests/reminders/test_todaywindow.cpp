@@ -17,7 +17,7 @@
 #include "support/FocusWalk.h"
 
 #include <QLabel>
-#include <QListView>
+#include <QTreeView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>

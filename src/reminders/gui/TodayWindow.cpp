@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -30,6 +29,8 @@
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QTreeView>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace ajanda::reminders {
@@ -170,13 +171,21 @@ void TodayWindow::buildUi()
     }
     top->addWidget(m_tabs);
 
-    m_list = new QListView(this);
+    // One column as wide as the list: long texts end in "...", the tool
+    // tip gives them whole.
+    m_list = new QTreeView(this);
     m_list->setObjectName(QStringLiteral("liste"));
     m_list->setAccessibleName(QStringLiteral("Yapılacak işler listesi"));
     m_list->setModel(m_model);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setUniformItemSizes(true);
+    m_list->setRootIsDecorated(false);
+    m_list->setItemsExpandable(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setHeaderHidden(true);
+    m_list->header()->setStretchLastSection(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setTextElideMode(Qt::ElideRight);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setMouseTracking(true);
     m_list->viewport()->setMouseTracking(true);
@@ -213,11 +222,11 @@ void TodayWindow::buildUi()
     m_list->viewport()->installEventFilter(this);
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { gui::runAction([this] { listele(); }); });
-    connect(m_list, &QListView::doubleClicked, this, [this](const QModelIndex& i) {
+    connect(m_list, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.isValid())
             goster();
     });
-    connect(m_list, &QListView::customContextMenuRequested, this,
+    connect(m_list, &QTreeView::customContextMenuRequested, this,
             [this](const QPoint& p) { popMenu(m_list->viewport()->mapToGlobal(p)); });
     setTabOrder(m_tabs, m_list);
 }

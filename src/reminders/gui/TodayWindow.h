@@ -9,7 +9,7 @@
 #include <functional>
 
 class QLabel;
-class QListView;
+class QTreeView;
 class QMdiArea;
 class QProgressBar;
 class QTabBar;
@@ -49,7 +49,7 @@ public:
     static void watchFrame(QWidget* frame);
 
     QTabBar* tabs() const { return m_tabs; }
-    QListView* list() const { return m_list; }
+    QTreeView* list() const { return m_list; }
     TodayListModel* model() const { return m_model; }
     QLabel* dateLabel() const { return m_date; }
     QLabel* timeLabel() const { return m_time; }
@@ -86,7 +86,7 @@ private:
     void onRemindersChanged();
 
     QTabBar* m_tabs = nullptr;
-    QListView* m_list = nullptr;
+    QTreeView* m_list = nullptr;
     TodayListModel* m_model = nullptr;
     QLabel* m_date = nullptr;
     QLabel* m_time = nullptr;
