@@ -419,6 +419,52 @@ private Q_SLOTS:
         QCOMPARE(p->unitBox()->unit(), QStringLiteral("USD"));
     }
 
+    // A right click on a direction lists it; a click on a caption lists by
+    // its box; F2 finds the previous row; another date is asked about.
+    void listingsAndDates()
+    {
+        const CurrentAccounts c;
+        CurrentInput in;
+        in.adi = QStringLiteral("Ali");
+        in.amount = 5;
+        in.tarih1 = today;
+        in.moveStock = false;
+        c.save(in);
+        in.adi = QStringLiteral("Veli");
+        c.save(in);
+        in.adi = QStringLiteral("Ali");
+        in.amount = 7;
+        c.save(in);
+        QVERIFY(open());
+        QTest::mouseClick(p->borrowedOption(), Qt::RightButton);
+        QCOMPARE(rec->lastText(), QStringLiteral("Cari dosyasında borç kaydı yok..."));
+        QCOMPARE(p->model()->rowCount(), 3);
+        QTest::mouseClick(p->lentOption(), Qt::RightButton);
+        QCOMPARE(p->model()->filter().where, CurrentFilter::lent().where);
+
+        p->personBox()->setEditText(QStringLiteral("ali"));
+        auto* caption = p->findChild<QLabel*>(QStringLiteral("adiEtiketi"));
+        QWidget* personCaption = caption ? static_cast<QWidget*>(caption) : p->personBox()->parentWidget();
+        for (QLabel* l : p->findChildren<QLabel*>())
+            if (l->buddy() == p->personBox())
+                personCaption = l;
+        QTest::mouseClick(personCaption, Qt::LeftButton);
+        QCOMPARE(p->model()->rowCount(), 2);
+        QCOMPARE(p->currentEntry()->miktar, 7.0);
+        p->personBox()->setEditText(QStringLiteral("ALİ"));
+        QTest::keyClick(p->personBox(), Qt::Key_F2);
+        QCOMPARE(p->currentEntry()->miktar, 5.0);
+
+        fill(QStringLiteral("Ali"), QStringLiteral("TL"), QStringLiteral("9"), true, true);
+        p->dateEdit()->setDate(today.addDays(-3));
+        rec->answers = {Answer::No};
+        const int rows = count(QStringLiteral("cari"));
+        click("carikaydet");
+        QCOMPARE(rec->entries.last().title, QStringLiteral("Tarihi onayla"));
+        QCOMPARE(count(QStringLiteral("cari")), rows);
+        QVERIFY(p->dateEdit()->hasFocus());
+    }
+
     // Goods take decimals typed with any decimal key; money stays whole.
     void amountKeys()
     {
