@@ -87,7 +87,7 @@ const Legacy kLegacy[] = {
     {"calc", "seperator", "0"},
     // Written by the program without a default of their own.
     {"curdir", "curdir", ""}, {"authority", "cashcheck", ""}, {"lock", "lock", ""}, {"lock", "databasename", ""},
-    {"lockUP4", "lockUP4", ""}, {"update", "update", ""},
+    {"lockUP4", "lockUP4", ""}, {"update", "update", ""}, {"lock", "hata", ""}, {"location", "location", "0"},
     // The maker's addresses, with the values shown when none is stored.
     {"zeltrano", "tel", "0 212 555 00 00"}, {"zeltrano", "mail", "destek@zeltrano.com.tr"},
     {"zeltrano", "web", "http://www.zeltrano.com.tr"}, {"zeltrano", "indir", "http://www.zeltrano.com.tr/indir"},
