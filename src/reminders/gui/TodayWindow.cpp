@@ -527,7 +527,9 @@ bool TodayWindow::eventFilter(QObject* o, QEvent* e)
 {
     try {
         const QEvent::Type type = e->type();
-        if (o == m_area && type == QEvent::Resize) {
+        // The event type first: while the frame is torn down the area is
+        // no longer a QMdiArea, and the guarded pointer must not be read.
+        if (type == QEvent::Resize && o == m_area) {
             // The side panel shown or hidden, or the frame resized: the
             // window keeps its place from the right edge.
             if (m_placement != Placement::Free && m_placement != Placement::Full)
