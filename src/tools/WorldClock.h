@@ -32,7 +32,7 @@ struct CityTime {
     QString date;       // "dd MMMM yyyy dddd" in Turkish, or "Saat dilimi bulunamadı"
 };
 
-// The lines of city `index` at the moment `utcNow` (any time spec: it is
+// The lines of city `index` at the moment `utcNow` (UTC, local or with an offset: it is
 // taken as the instant it names).
 CityTime cityTime(int index, const QDateTime& utcNow);
 // The same lines for a zone id (the city table's, or any other).

@@ -80,7 +80,7 @@ private Q_SLOTS:
         fx.reset();
     }
 
-    // The spec'd positions: 1 cm top, 3.7 cm high, 0.2 cm gap; 0.5 cm left,
+    // The sheet's positions: 1 cm top, 3.7 cm high, 0.2 cm gap; 0.5 cm left,
     // 6.5 cm wide, 0.3 cm gap. The gaps are added once, the left margin
     // once per column step.
     void positions_data()
