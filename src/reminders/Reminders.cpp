@@ -12,28 +12,17 @@
 
 namespace ajanda::reminders {
 
+const QString kReminderColumns =
+    QStringLiteral("rowid, tarih, saat, notlar, birlestir, kategori, CAST(tarih AS TEXT)");
+
 namespace {
 
 // The category as the lists use it: empty counts as 1.
 const QString kCat = QStringLiteral("COALESCE(kategori, 1)");
 
-const QString kSelect = QStringLiteral(
-    "SELECT rowid, tarih, saat, notlar, birlestir, kategori, CAST(tarih AS TEXT) FROM unutma WHERE ");
+const QString kSelect = QStringLiteral("SELECT ") + kReminderColumns + QStringLiteral(" FROM unutma WHERE ");
 const QString kOrder = QStringLiteral(" ORDER BY tarih, saat, rowid");
 
-Reminder readRow(const db::Statement& st)
-{
-    Reminder r;
-    r.rowid = st.value(0).toLongLong();
-    r.tarih = st.value(1).toDate();
-    r.saat = st.value(2).toString();
-    r.notlar = st.value(3).toString();
-    r.birlestir = st.value(4).toString();
-    r.kategori = categoryNumber(st.value(5));
-    r.keyTarih = st.value(6);
-    r.keySaat = st.value(2).isNull() ? QVariant() : QVariant(r.saat);
-    return r;
-}
 
 // The rows after a row in list order (tarih, saat, rowid; Nulls first).
 // The leading "tarih >= ?" lets the engine start reading the (tarih, saat)
@@ -66,6 +55,20 @@ QString sameText()
 }
 
 } // namespace
+
+Reminder readReminderRow(const db::Statement& st)
+{
+    Reminder r;
+    r.rowid = st.value(0).toLongLong();
+    r.tarih = st.value(1).toDate();
+    r.saat = st.value(2).toString();
+    r.notlar = st.value(3).toString();
+    r.birlestir = st.value(4).toString();
+    r.kategori = categoryNumber(st.value(5));
+    r.keyTarih = st.value(6);
+    r.keySaat = st.value(2).isNull() ? QVariant() : QVariant(r.saat);
+    return r;
+}
 
 int categoryNumber(const QVariant& stored)
 {
@@ -316,7 +319,7 @@ QList<Reminder> ReminderBook::pageAfter(const Filter& f, const Reminder* after, 
             extra = true;
             break;
         }
-        out << readRow(st);
+        out << readReminderRow(st);
     }
     if (more)
         *more = extra;
@@ -329,7 +332,7 @@ QList<Reminder> ReminderBook::rows(const Filter& f) const
     st.bind(f.params);
     QList<Reminder> out;
     while (st.next())
-        out << readRow(st);
+        out << readReminderRow(st);
     return out;
 }
 

@@ -43,6 +43,11 @@ struct Reminder {
     bool done() const { return kategori == kDone; }
 };
 
+// The columns every reminder listing selects, in this order, and the row
+// read back from them.
+extern const QString kReminderColumns;
+Reminder readReminderRow(const db::Statement& st);
+
 // Which rows a listing shows: a condition of our own with bound values.
 struct Filter {
     QString where = QStringLiteral("1");

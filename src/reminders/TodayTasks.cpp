@@ -22,20 +22,6 @@ QString orderOf(TodaySort sort)
     return QStringLiteral(" ORDER BY tarih, saat, rowid");
 }
 
-Reminder readRow(const db::Statement& st)
-{
-    Reminder r;
-    r.rowid = st.value(0).toLongLong();
-    r.tarih = st.value(1).toDate();
-    r.saat = st.value(2).toString();
-    r.notlar = st.value(3).toString();
-    r.birlestir = st.value(4).toString();
-    r.kategori = categoryNumber(st.value(5));
-    r.keyTarih = st.value(6);
-    r.keySaat = st.value(2).isNull() ? QVariant() : QVariant(r.saat);
-    return r;
-}
-
 } // namespace
 
 TodayOptions TodayOptions::fromSettings()
@@ -167,7 +153,7 @@ TodayTasks::TodayTasks() : TodayTasks(ReminderBook()) {}
 QList<Reminder> TodayTasks::page(const Filter& f, TodaySort sort, int offset, int limit, bool* more) const
 {
     db::Statement st = m_book.database().prepare(
-        QStringLiteral("SELECT rowid, tarih, saat, notlar, birlestir, kategori, CAST(tarih AS TEXT) FROM unutma WHERE ")
+        QStringLiteral("SELECT ") + kReminderColumns + QStringLiteral(" FROM unutma WHERE ")
         + f.where + orderOf(sort) + QStringLiteral(" LIMIT ? OFFSET ?"));
     st.bind(f.params + QVariantList{limit + 1, offset});
     QList<Reminder> out;
@@ -177,7 +163,7 @@ QList<Reminder> TodayTasks::page(const Filter& f, TodaySort sort, int offset, in
             extra = true;
             break;
         }
-        out << readRow(st);
+        out << readReminderRow(st);
     }
     if (more)
         *more = extra;
