@@ -39,6 +39,12 @@ Q_SIGNALS:
     void stockCodesChanged();   // a `kodlar` code defined, changed or deleted
     void accountsChanged();     // current accounts
     void labelTitlesChanged();  // the user's label titles
+    void chequesChanged();      // `cek`: cheques and promissory notes
+    void banksChanged();        // `banka`
+    void cardsChanged();        // `kartlar` and `kredi`
+    void reminderCategoriesChanged(); // the reminder category names
+    void labelTemplatesChanged();     // the label templates of "etiket.etk"
+    void settingsChanged();     // the settings window applied its values
 
 private:
     void queue(Signal signal);

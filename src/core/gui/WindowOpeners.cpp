@@ -136,6 +136,22 @@ QWidget* openDialer(const QString& number)
     });
 }
 QWidget* openTodayList() { return openWindowGuarded({}, QString::fromLatin1(WindowRegistry::TodayList), 0); }
+QWidget* openReportsPage(int page)
+{
+    return openWindowGuarded(&core::keys::AuthorityOpenFile1, QString::fromLatin1(WindowRegistry::Reports), 7,
+                             [page](QWidget*) {
+                                 WindowRegistry::instance().call(QString::fromLatin1(WindowRegistry::Reports),
+                                                                 "sayfasec", {page});
+                             });
+}
+QWidget* openSettingsPage(const QString& page)
+{
+    return openWindowGuarded(&core::keys::AuthorityPassword, QString::fromLatin1(WindowRegistry::Settings), 16,
+                             [page](QWidget*) {
+                                 WindowRegistry::instance().call(QString::fromLatin1(WindowRegistry::Settings),
+                                                                 "sayfasec", {page});
+                             });
+}
 
 const QStringList& closingOrder()
 {

@@ -43,6 +43,13 @@ QWidget* openCalendar();
 // The dialing window; a number goes into its number box (its numarayaz).
 QWidget* openDialer(const QString& number = {});
 QWidget* openTodayList();
+// The reports window on one of its pages (0 addresses ... 10 reminders, its
+// sayfasec), for the report buttons of other windows.
+QWidget* openReportsPage(int page);
+// The settings window on one of its pages (its sayfasec: "guvenlik",
+// "yetkiler", "ozel", "asistan", "telefon", "zarf", "etiket", "hatirlat",
+// "yedek").
+QWidget* openSettingsPage(const QString& page);
 
 // Closes every open working window, in this order: items and stocks, rates,
 // area codes, secret information, reminders, calendar, cash box, calculator,
