@@ -82,6 +82,19 @@ struct SettingKey {
                                                                                \
     /* Telephone and modem */                                                  \
     X(CommPort, "commport", "commport", "2", Integer)                           \
+    /* the device path of each port number, where the dialer opens it */       \
+    X(CommDevice1, "commport", "device1", "/dev/ttyS0", Text)                  \
+    X(CommDevice2, "commport", "device2", "/dev/ttyS1", Text)                  \
+    X(CommDevice3, "commport", "device3", "/dev/ttyS2", Text)                  \
+    X(CommDevice4, "commport", "device4", "/dev/ttyS3", Text)                  \
+    X(CommDevice5, "commport", "device5", "/dev/ttyS4", Text)                  \
+    X(CommDevice6, "commport", "device6", "/dev/ttyS5", Text)                  \
+    X(CommDevice7, "commport", "device7", "/dev/ttyS6", Text)                  \
+    X(CommDevice8, "commport", "device8", "/dev/ttyS7", Text)                  \
+    X(CommDevice9, "commport", "device9", "/dev/ttyS8", Text)                  \
+    X(CommDevice10, "commport", "device10", "/dev/ttyS9", Text)                \
+    X(CommDevice11, "commport", "device11", "/dev/ttyS10", Text)               \
+    X(CommDevice12, "commport", "device12", "/dev/ttyS11", Text)               \
     X(CommOut, "commout", "commout", "", Text)                                 \
     X(ModemBaudRate, "modem", "baudratemodem", "9600", Integer)                \
     X(ModemParity, "modem", "paritymodem", "None", Text)                       \

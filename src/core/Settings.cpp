@@ -302,14 +302,16 @@ public:
     // Applies `change` to the file's current contents under the lock file.
     // `change` returns false when it changed nothing; the file is then left
     // alone.
-    void write(const std::function<bool(Sections&)>& change)
+    // False when the file could not be written (the change is then kept
+    // for this run only).
+    bool write(const std::function<bool(Sections&)>& change)
     {
         QMutexLocker lock(&m_mutex);
         const QString dir = QFileInfo(m_path).absolutePath();
         if (!QDir().mkpath(dir)) {
             qWarning("Settings: cannot create %s", qPrintable(dir));
             change(m_sections); // keep the change for this run at least
-            return;
+            return false;
         }
         QLockFile fileLock(m_path + QLatin1String(".lock"));
         if (!fileLock.tryLock(10000))
@@ -318,15 +320,16 @@ public:
         m_loaded = false;
         refresh(); // another process may have written since our last read
         if (!change(m_sections))
-            return;
+            return true;
 
         QSaveFile file(m_path);
         if (!file.open(QIODevice::WriteOnly) || file.write(serialize(m_sections)) < 0 || !file.commit()) {
             qWarning("Settings: cannot write %s: %s", qPrintable(m_path), qPrintable(file.errorString()));
-            return;
+            return false;
         }
         m_stamp = stampOf(m_path);
         m_settled = false;
+        return true;
     }
 
 private:
@@ -484,6 +487,18 @@ void Settings::set(std::initializer_list<std::pair<SettingKey, QString>> values)
     if (values.size() == 0)
         return;
     m_store->write([&](Sections& sections) {
+        bool changed = false;
+        for (const auto& [k, value] : values)
+            changed = put(sections, sectionName(k), keyName(k), value) || changed;
+        return changed;
+    });
+}
+
+bool Settings::store(const QList<std::pair<SettingKey, QString>>& values)
+{
+    if (values.isEmpty())
+        return true;
+    return m_store->write([&](Sections& sections) {
         bool changed = false;
         for (const auto& [k, value] : values)
             changed = put(sections, sectionName(k), keyName(k), value) || changed;

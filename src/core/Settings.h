@@ -74,6 +74,9 @@ public:
     void set(const SettingKey& key, const char* value) = delete;
     // Several values, of one or more sections, in a single locked write.
     void set(std::initializer_list<std::pair<SettingKey, QString>> values);
+    // The same for a list built at run time; false when the file could not
+    // be written (nothing of the list reached it).
+    bool store(const QList<std::pair<SettingKey, QString>>& values);
     bool contains(const SettingKey& key) const;
     void remove(const SettingKey& key);
     // Removes the whole section `key` belongs to.
