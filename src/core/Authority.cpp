@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Passwords.h"
+#include "core/RegistryPassword.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 
@@ -85,7 +86,8 @@ bool authorizeWindow(const QString& flagKey, const QString& windowName)
         return true;
     bool guarded = false;
     if (flagKey.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
-        guarded = !Settings().value(kSection, flagKey).isEmpty();
+        // The digest of the empty text (and the older empty form) is no password.
+        guarded = readRegistryPassword(Settings().value(kSection, flagKey)).kind != RegistryPassword::Kind::None;
     else
         guarded = authorityFlag(flagKey);
     return !guarded || requireAuthority();
