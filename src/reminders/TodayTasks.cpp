@@ -90,16 +90,9 @@ QString todayTabToolTip(TodayTab tab)
     return {};
 }
 
-int sundayWeekOfYear(const QDate& d)
-{
-    // Days before the first Sunday belong to week 1 with it.
-    const int firstWeekday = QDate(d.year(), 1, 1).dayOfWeek() % 7; // Sunday 0 ... Saturday 6
-    return (d.dayOfYear() - 1 + firstWeekday) / 7 + 1;
-}
-
 QString dateToolTip(const QDate& d)
 {
-    return core::turkishLocale().toString(d, QStringLiteral("dd MMMM yyyy dddd")) + QStringLiteral(" - Yılın ")
+    return longTurkishDate(d) + QStringLiteral(" - Yılın ")
            + QString::number(sundayWeekOfYear(d)) + QStringLiteral(". haftası ") + QString::number(d.dayOfYear())
            + QStringLiteral(". günü...");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reminders/Holidays.h"
 #include "reminders/Reminders.h"
 
 #include <QDate>
@@ -38,9 +39,8 @@ QString todayTabCaption(TodayTab tab);
 QString todayTabToolTip(TodayTab tab);
 
 // The date label's tool tip: "15 Mart 2001 Perşembe - Yılın 11. haftası 74. günü...".
-// Weeks start on Sunday; week 1 holds 1 January.
+// Weeks start on Sunday; week 1 holds 1 January (sundayWeekOfYear).
 QString dateToolTip(const QDate& d);
-int sundayWeekOfYear(const QDate& d);
 
 // Where the window stands in the working area of `area`'s size (15 twips
 // to a pixel): its opening place at the top right, 4000 twips in from the
