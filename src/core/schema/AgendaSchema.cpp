@@ -293,7 +293,9 @@ TableDef banka()
                 text(QStringLiteral("sec"), 1),
                 text(QStringLiteral("aciklama"), 255),
                 text(QStringLiteral("yer"), 1)};
-    t.indexes = {byDate(t.name), index(t.name, QStringLiteral("banka"), {QStringLiteral("banka")})};
+    t.indexes = {byDate(t.name), index(t.name, QStringLiteral("banka"), {QStringLiteral("banka")}),
+                 // the balance of a currency, in one bank or in all
+                 index(t.name, QStringLiteral("stokkodu"), {QStringLiteral("stokkodu"), QStringLiteral("banka")})};
     return t;
 }
 
@@ -319,7 +321,9 @@ TableDef kredi()
                 text(QStringLiteral("aciklama"), 255),
                 text(QStringLiteral("gideradi"), 25),
                 text(QStringLiteral("yer"), 1)};
-    t.indexes = {byDate(t.name), index(t.name, QStringLiteral("kartno"), {QStringLiteral("kartno")})};
+    t.indexes = {byDate(t.name), index(t.name, QStringLiteral("kartno"), {QStringLiteral("kartno")}),
+                 // the firm list, one seek per firm
+                 index(t.name, QStringLiteral("firmaadi"), {QStringLiteral("firmaadi")})};
     return t;
 }
 
