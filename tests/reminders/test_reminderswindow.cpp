@@ -216,12 +216,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("disabled");
-        QTest::newRow("grid") << int(RemindersWindow::GridPage) << QStringList{"rapor", "yilliktakvim"};
+        QTest::newRow("grid") << int(RemindersWindow::GridPage) << QStringList{"rapor"};
         QTest::newRow("done list") << int(RemindersWindow::DonePage)
-                                   << QStringList{"goster", "imle", "rapor", "yilliktakvim"};
+                                   << QStringList{"goster", "imle", "rapor"};
         QTest::newRow("holidays") << int(RemindersWindow::HolidayPage)
                                   << QStringList{"duzelt", "goster", "imle", "kaydet", "rapor", "sil", "tumu",
-                                                 "yeni", "yilliktakvim"};
+                                                 "yeni"};
     }
     void pagesEnableTheirCommands()
     {

@@ -18,6 +18,7 @@
 #include "core/gui/widgets/RecordListView.h"
 #include "reminders/gui/CategoryDialog.h"
 #include "reminders/gui/CategoryIcons.h"
+#include "reminders/gui/HolidaysPage.h"
 #include "reminders/gui/ReminderListModel.h"
 
 #include <QApplication>
@@ -50,6 +51,13 @@ using core::PelkYardimci;
 using core::YardimciStop;
 
 namespace {
+
+// The settings that decide what the pages of done and undone tasks hold.
+QString listSettings()
+{
+    const core::Settings s;
+    return s.text(core::keys::RemindAll) + s.text(core::keys::ShowAllDone);
+}
 
 const QString kRegistryName = QString::fromLatin1(core::WindowRegistry::Reminders);
 const QString kCr = QStringLiteral("\r");
@@ -193,6 +201,17 @@ RemindersWindow::RemindersWindow(QWidget* parent) : QWidget(parent)
     tickClock();
 
     connect(&core::events(), &core::AgendaEvents::remindersChanged, this, &RemindersWindow::onRemindersChanged);
+    // The settings window's "remindall" and "showall" choices change what the pages hold.
+    connect(&core::events(), &core::AgendaEvents::settingsChanged, this,
+            [this, shown = listSettings()]() mutable {
+                if (listSettings() == shown)
+                    return;
+                shown = listSettings();
+                gui::runAction([this] {
+                    tabseconay();
+                    tazele();
+                });
+            });
 
     m_registration.open(kRegistryName, this);
 
@@ -311,9 +330,8 @@ void RemindersWindow::buildUi()
     m_yearCalendar = gui::commandButton(QStringLiteral("Yıllık takv&im"), "yilliktakvim", this,
                                         QStringLiteral("Yıllık takvim"));
     m_close = gui::commandButton(QStringLiteral("Ka&pat"), "kapat", this);
-    // Their windows do not exist yet.
-    m_report->setEnabled(false);
-    m_yearCalendar->setEnabled(false);
+    m_report->setEnabled(gui::hasWindowFactory(QString::fromLatin1(core::WindowRegistry::Reports)));
+    connect(m_report, &QPushButton::clicked, this, [] { gui::openReportsPage(10); });
 
     // Pages.
     m_tabs = new QTabWidget(this);
@@ -357,12 +375,7 @@ void RemindersWindow::buildUi()
     m_tree->setIconSize(QSize(16, 16));
     m_tree->installEventFilter(this);
 
-    auto* holidays = new QWidget(this);
-    holidays->setObjectName(QStringLiteral("bayramlar"));
-    auto* holidayLayout = new QVBoxLayout(holidays);
-    auto* holidayNote = new QLabel(QStringLiteral("Bayramlar, dini günler ve mali yükümlülükler"), holidays);
-    holidayNote->setAlignment(Qt::AlignCenter);
-    holidayLayout->addWidget(holidayNote);
+    m_holidays = new HolidaysPage(this);
 
     m_tabs->addTab(m_grid, QStringLiteral("Liste"));
     m_tabs->setTabToolTip(GridPage, QStringLiteral("Düz liste"));
@@ -371,7 +384,7 @@ void RemindersWindow::buildUi()
     m_tabs->addTab(m_tree, categoryIcon(12), QStringLiteral("Kategori"));
     m_tabs->setTabToolTip(TreePage, QStringLiteral("Kategori simgeli dizin liste"));
     m_tabs->addTab(m_doneList, categoryIcon(kDone), QStringLiteral("Yapılan işler"));
-    m_tabs->addTab(holidays, QStringLiteral("Bayramlar, dini günler, mali yükümlülükler"));
+    m_tabs->addTab(m_holidays, QStringLiteral("Bayramlar, dini günler, mali yükümlülükler"));
 
     // Layout: month view and clock on the left, the form beside it, the
     // commands on the right, the pages below.
@@ -424,6 +437,7 @@ void RemindersWindow::buildUi()
     connect(m_show, &QPushButton::clicked, this, &RemindersWindow::goster);
     connect(m_all, &QPushButton::clicked, this, &RemindersWindow::tumu);
     connect(m_categoryButton, &QPushButton::clicked, this, &RemindersWindow::kategoriTanimla);
+    connect(m_yearCalendar, &QPushButton::clicked, this, [] { gui::openCalendar(); });
     connect(m_close, &QPushButton::clicked, this, [this] {
         YardimciStop();
         this->close();
@@ -433,6 +447,11 @@ void RemindersWindow::buildUi()
         m_month->setFocus();
     });
     connect(m_month, &QCalendarWidget::selectionChanged, this, &RemindersWindow::updateCaption);
+    // The holidays page follows the month view into another year.
+    connect(m_month, &QCalendarWidget::selectionChanged, this, [this] {
+        if (m_tabs->currentIndex() == HolidayPage && m_month->selectedDate().year() != m_holidays->shown().year())
+            m_holidays->listele(m_month->selectedDate());
+    });
     connect(m_month, &QCalendarWidget::activated, this, [this](const QDate&) { gunListele(); });
     connect(m_month, &QCalendarWidget::customContextMenuRequested, this, [this] {
         const int page = m_tabs->currentIndex();
@@ -444,6 +463,8 @@ void RemindersWindow::buildUi()
         gui::playSound(QStringLiteral("checked"));
         updateEnabling();
         refillPage();
+        if (m_tabs->currentIndex() == HolidayPage)
+            m_holidays->listele(m_month->selectedDate());
     });
 
     // The grid: a click or a key move loads the row reached.
@@ -837,6 +858,14 @@ void RemindersWindow::tabseconay()
     refillPage();
 }
 
+void RemindersWindow::tarihgoster(const QDate& day)
+{
+    if (!day.isValid())
+        return;
+    m_month->setSelectedDate(day);
+    updateCaption();
+}
+
 // ---------------------------------------------------------------- saving
 
 void RemindersWindow::kaydet()
@@ -1112,6 +1141,8 @@ void RemindersWindow::unutmenu3(int index)
     m_month->setSelectedDate(today);
     m_saat->setTime(defaultTime());
     updateCaption();
+    if (m_tabs->currentIndex() == HolidayPage)
+        m_holidays->listele(today);
     if (showFiltered(periodFilter(*p, today))) {
         tabsec();
     } else {
@@ -1307,6 +1338,8 @@ void RemindersWindow::yeni()
     yenikayit();
     run([this] { reloadFull(); });
     refillPage();
+    if (m_tabs->currentIndex() == HolidayPage)
+        m_holidays->listele(m_month->selectedDate());
     m_notlar->setFocus();
 }
 

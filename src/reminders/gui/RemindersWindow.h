@@ -30,6 +30,7 @@ class RecordListView;
 namespace ajanda::reminders {
 
 class CategoryDialog;
+class HolidaysPage;
 class ReminderListModel;
 
 // "Hatırlatılacak işler": the user's dated things to do. A day is picked in
@@ -75,6 +76,7 @@ public:
     QLabel* dateCaption() const { return m_dateCaption; }
     QLineEdit* clockBox() const { return m_clockBox; }
     CategoryDialog* categoryDialog() const;
+    HolidaysPage* holidaysPage() const { return m_holidays; }
     // The row the fields and the commands work on.
     std::optional<Reminder> currentRow() const { return m_current; }
     const Filter& listFilter() const { return m_filter; }
@@ -113,6 +115,7 @@ public Q_SLOTS:
     void yenikayit();   // an empty form for a new reminder
     void tabsec();      // focuses the current page's list
     void tabseconay();  // refills the current page
+    void tarihgoster(const QDate& day); // the month view on `day`
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -172,6 +175,7 @@ private:
     QListView* m_iconList = nullptr;
     QTreeWidget* m_tree = nullptr;
     QListView* m_doneList = nullptr;
+    HolidaysPage* m_holidays = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_correct = nullptr;
     QPushButton* m_delete = nullptr;
