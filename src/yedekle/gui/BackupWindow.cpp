@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -278,8 +277,11 @@ QString BackupWindow::volumeSizeText(qint64 bytes)
         if (c.bytes == bytes)
             return QString::fromUtf8(c.text);
     const double mb = double(bytes) / double(kMiB);
-    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(mb, 'f', std::fmod(mb, 1.0) == 0.0 ? 0 : 2)
-        + QStringLiteral(" MB");
+    // Written the way the box reads it back: a decimal comma, no grouping.
+    int decimals = 0;
+    while (decimals < 6 && qint64(std::llround(std::round(mb * std::pow(10.0, decimals)) / std::pow(10.0, decimals) * kMiB)) != bytes)
+        ++decimals;
+    return QString::number(mb, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" MB");
 }
 
 qint64 BackupWindow::volumeSize() const { return parseVolumeSize(m_partSize->currentText()); }
