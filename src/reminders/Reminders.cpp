@@ -533,6 +533,7 @@ void ReminderBook::renameCategory(int imajno, const QString& name) const
         m_db.execute(QStringLiteral("INSERT INTO unutkategori (imajno, kategori) VALUES (?, ?)"), {imajno, value});
     tr.commit();
     changed();
+    core::events().notifyAfterCommit(m_db, &core::AgendaEvents::reminderCategoriesChanged);
 }
 
 } // namespace ajanda::reminders

@@ -211,9 +211,9 @@ void CurrentAccountsPage::buildUi()
     auto* yeni = button(QStringLiteral("&Yeni"), "cariyeni", this, QStringLiteral("Yeni kayıt için kutuları boşaltın"));
     auto* tumu = button(QStringLiteral("T&ümü"), "caritumu", this, QStringLiteral("Tüm kayıtları listeleyin"));
     auto* kapat = button(QStringLiteral("Ka&pat"), "carikapat", this, QStringLiteral("Pencereyi kapatın"));
-    // The reports window comes later; the button waits for it.
     auto* rapor = button(QStringLiteral("Rap&or"), "carirapor", this, QStringLiteral("Cari hesap raporları"));
-    rapor->setEnabled(false);
+    rapor->setEnabled(gui::hasWindowFactory(QString::fromLatin1(core::WindowRegistry::Reports)));
+    connect(rapor, &QPushButton::clicked, this, [] { gui::openReportsPage(6); });
     connect(kaydet, &QPushButton::clicked, this, &CurrentAccountsPage::kaydet);
     connect(duzelt, &QPushButton::clicked, this, &CurrentAccountsPage::duzelt);
     connect(sil, &QPushButton::clicked, this, &CurrentAccountsPage::sil);

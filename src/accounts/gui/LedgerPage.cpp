@@ -6,6 +6,8 @@
 #include "core/Formats.h"
 #include "core/Messenger.h"
 #include "core/SharedRoutines.h"
+#include "core/WindowRegistry.h"
+#include "core/gui/WindowOpeners.h"
 #include "core/gui/widgets/ContextMenus.h"
 #include "core/gui/widgets/ActionRunner.h"
 #include "core/gui/widgets/AmountEdit.h"
@@ -252,12 +254,15 @@ void LedgerPage::buildUi()
     auto* yeni = button(QStringLiteral("&Yeni"), "yeni", this, QStringLiteral("Yeni kayıt için kutuları boşaltın"));
     auto* tumu = button(QStringLiteral("&Tümü"), "tumu", this, QStringLiteral("Tüm kayıtları listeleyin"));
     auto* kapat = button(QStringLiteral("Ka&pat"), "kapat", this, QStringLiteral("Pencereyi kapatın"));
-    // Their windows come later; the buttons wait for them.
     auto* rapor = button(QStringLiteral("Rap&or"), "rapor", this, Word() + QStringLiteral(" raporları"));
+    // The analysis windows come later; their buttons wait for them.
     auto* analiz = button(QStringLiteral("A&naliz"), "analiz", this, QStringLiteral("Birim gelir-gider analizi"));
     auto* gg = button(QStringLiteral("&G/G"), "gg", this, QStringLiteral("Gelir gider analizi"));
-    for (QPushButton* b : {rapor, analiz, gg})
+    for (QPushButton* b : {analiz, gg})
         b->setEnabled(false);
+    rapor->setEnabled(gui::hasWindowFactory(QString::fromLatin1(core::WindowRegistry::Reports)));
+    const int reportPage = kind().table == QLatin1String("gelir") ? 2 : 1;
+    connect(rapor, &QPushButton::clicked, this, [reportPage] { gui::openReportsPage(reportPage); });
     connect(kaydet, &QPushButton::clicked, this, &LedgerPage::kaydet);
     connect(duzelt, &QPushButton::clicked, this, &LedgerPage::duzelt);
     connect(sil, &QPushButton::clicked, this, &LedgerPage::sil);

@@ -6,6 +6,8 @@
 #include "core/SettingKeys.h"
 #include "core/Settings.h"
 #include "core/SharedRoutines.h"
+#include "core/WindowRegistry.h"
+#include "core/gui/WindowOpeners.h"
 #include "core/gui/widgets/ActionRunner.h"
 #include "core/gui/widgets/Fields.h"
 #include "core/gui/widgets/RecordListView.h"
@@ -200,8 +202,8 @@ void StockPage::buildUi()
     auto* tumu = gui::commandButton(QStringLiteral("Tü&mü"), "tumu3", this,
                                     QStringLiteral("Filtrelemeyi iptal eder, tüm bilgileri listeler"));
     m_panel = gui::commandButton(QStringLiteral("&>>>>"), "goster3", this, QStringLiteral("Kurları göster/gizle"));
-    // The reports window comes later.
-    rapor->setEnabled(false);
+    rapor->setEnabled(gui::hasWindowFactory(QString::fromLatin1(core::WindowRegistry::Reports)));
+    connect(rapor, &QPushButton::clicked, this, [] { gui::openReportsPage(5); });
     connect(kaydet, &QPushButton::clicked, this, &StockPage::kaydet);
     connect(duzelt, &QPushButton::clicked, this, &StockPage::duzelt);
     connect(sil, &QPushButton::clicked, this, &StockPage::sil);

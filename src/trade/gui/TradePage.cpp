@@ -5,6 +5,8 @@
 #include "core/Formats.h"
 #include "core/Messenger.h"
 #include "core/SharedRoutines.h"
+#include "core/WindowRegistry.h"
+#include "core/gui/WindowOpeners.h"
 #include "core/gui/Sounds.h"
 #include "core/gui/widgets/ActionRunner.h"
 #include "core/gui/widgets/AmountEdit.h"
@@ -309,8 +311,8 @@ void TradePage::buildUi()
     auto* tumu = button(QStringLiteral("Tü&mü"), "tumu", "tumu2",
                         QStringLiteral("Filtrelemeyi iptal eder, tüm bilgileri listeler"));
     m_panel = button(QStringLiteral("&>>>>"), "goster", "goster2", QStringLiteral("Kurları göster/gizle"));
-    // The reports window comes later.
-    rapor->setEnabled(false);
+    rapor->setEnabled(gui::hasWindowFactory(QString::fromLatin1(core::WindowRegistry::Reports)));
+    connect(rapor, &QPushButton::clicked, this, [] { gui::openReportsPage(5); });
     connect(m_panel, &QPushButton::clicked, this, &TradePage::panelRequested);
     connect(m_kaydet, &QPushButton::clicked, this, &TradePage::kaydet);
     connect(m_duzelt, &QPushButton::clicked, this, &TradePage::duzelt);
