@@ -16,6 +16,7 @@
 #include "reminders/Alarms.h"
 #include "reminders/Notifier.h"
 #include "reminders/gui/AlertWindow.h"
+#include "reminders/gui/CalendarWindow.h"
 #include "reminders/gui/RemindersWindow.h"
 #include "reports/gui/ReportRunner.h"
 #include "reminders/gui/TodayWindow.h"
@@ -74,6 +75,11 @@ void wireWindows(gui::MainWindow* w)
 
     registerNamed<reminders::RemindersWindow>(core::WindowRegistry::Reminders);
     w->setOpener(QStringLiteral("hatirlat"), [] { gui::openReminders(); });
+
+    // The calendar: menu entry, list item and bar button 10; the reminders
+    // window's year calendar and today's date label open it too.
+    registerNamed<reminders::CalendarWindow>(core::WindowRegistry::Calendar);
+    w->setOpener(QStringLiteral("takvim"), [] { gui::openCalendar(); });
 
     // Today's tasks (Ctrl+Y, the "key7" panel, start-up, a frame resize) and
     // the reminder alarm: the main timer's tick checks the minute, a due

@@ -10,6 +10,7 @@
 #include "core/schema/AgendaSchema.h"
 #include "support/AgendaFixture.h"
 #include "reminders/gui/AlertWindow.h"
+#include "reminders/gui/CalendarWindow.h"
 #include "reminders/gui/RemindersWindow.h"
 #include "reports/gui/ReportPreview.h"
 #include "trade/gui/RatesWindow.h"
@@ -75,6 +76,7 @@ private Q_SLOTS:
         QTest::newRow("Hesaplar") << 2;
         QTest::newRow("Alışverişler") << 4;
         QTest::newRow("Hatırlatılacak işler") << 3;
+        QTest::newRow("Takvim") << 22;
         QTest::newRow("Yapmanız gereken iş var") << 21;
         QTest::newRow("Hesap Makinesi") << 7;
         QTest::newRow("Dünya Saatleri") << 8;
@@ -93,6 +95,7 @@ private Q_SLOTS:
         case 4: w = std::make_unique<trade::TradeWindow>(); break;
         case 3: w = std::make_unique<reminders::RemindersWindow>(); break;
         case 21: w = std::make_unique<reminders::AlertWindow>(); break;
+        case 22: w = std::make_unique<reminders::CalendarWindow>(); break;
         case 7: w = std::make_unique<tools::CalculatorWindow>(); break;
         case 8: w = std::make_unique<tools::WorldClockWindow>(); break;
         case 40: w = std::make_unique<reports::ReportPreview>(reports::ReportResult{}); break;

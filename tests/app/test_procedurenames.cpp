@@ -8,6 +8,7 @@
 #include "core/gui/widgets/ContextMenus.h"
 #include "support/AgendaFixture.h"
 #include "reminders/gui/AlertWindow.h"
+#include "reminders/gui/CalendarWindow.h"
 #include "reminders/gui/RemindersWindow.h"
 #include "reminders/gui/TodayWindow.h"
 #include "trade/gui/RatesWindow.h"
@@ -40,6 +41,7 @@ const QHash<QString, std::function<QWidget*()>>& windows()
         {QString::fromLatin1(WindowRegistry::Stocks), [] { return new trade::TradeWindow; }},
         {QString::fromLatin1(WindowRegistry::Reminders), [] { return new reminders::RemindersWindow; }},
         {QString::fromLatin1(WindowRegistry::TodayList), [] { return new reminders::TodayWindow; }},
+        {QString::fromLatin1(WindowRegistry::Calendar), [] { return new reminders::CalendarWindow; }},
         {QString::fromLatin1(WindowRegistry::ReminderAlert), [] { return new reminders::AlertWindow; }},
         {QString::fromLatin1(WindowRegistry::Calculator), [] { return new tools::CalculatorWindow; }},
         {QString::fromLatin1(tools::kWorldClockName), [] { return new tools::WorldClockWindow; }},

@@ -102,6 +102,7 @@ private Q_SLOTS:
         QTest::newRow("purchases and sales") << "stoklar" << WindowRegistry::Stocks << "" << "kaydet";
         QTest::newRow("purchases and sales, side panels") << "stoklar" << WindowRegistry::Stocks << "goster" << "khas";
         QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "" << "kapat";
+        QTest::newRow("calendar") << "takvim" << WindowRegistry::Calendar << "" << "kapat";
         QTest::newRow("calculator") << "hesapmakinesi" << WindowRegistry::Calculator << "" << "esit";
         QTest::newRow("calculator, tape shown") << "hesapmakinesi" << WindowRegistry::Calculator << "seritAcKapa"
                                                 << "altin";

@@ -92,6 +92,7 @@ private Q_SLOTS:
         QTest::newRow("incomes") << "gelirler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("stocks") << "stoklar" << WindowRegistry::Stocks << "ajanda::trade::TradeWindow";
         QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "ajanda::reminders::RemindersWindow";
+        QTest::newRow("calendar") << "takvim" << WindowRegistry::Calendar << "ajanda::reminders::CalendarWindow";
         QTest::newRow("calculator") << "hesapmakinesi" << WindowRegistry::Calculator
                                     << "ajanda::tools::CalculatorWindow";
         QTest::newRow("world clocks") << "dunyasaatleri" << "dunyasaatleri" << "ajanda::tools::WorldClockWindow";
@@ -216,6 +217,7 @@ private Q_SLOTS:
         QTest::newRow("Stoklar, toggle") << "doviz" << toggle << WindowRegistry::Stocks;
         QTest::newRow("www, toggle") << "webadres" << toggle << WindowRegistry::UrlBank;
         QTest::newRow("Hatırlat, toggle") << "unutma" << toggle << WindowRegistry::Reminders;
+        QTest::newRow("Takvim, toggle") << "takvim" << toggle << WindowRegistry::Calendar;
         QTest::newRow("Hesap m., toggle") << "hesapmakinesi" << toggle << WindowRegistry::Calculator;
         QTest::newRow("Saat, toggle") << "dsaat" << toggle << "dunyasaatleri";
         QTest::newRow("Yardım, toggle") << "yardim" << toggle << "help";
@@ -265,6 +267,8 @@ private Q_SLOTS:
         QTest::newRow("accounts, close") << "giderler" << WindowRegistry::Accounts << false;
         QTest::newRow("reminders, Kapat") << "hatirlat" << WindowRegistry::Reminders << true;
         QTest::newRow("reminders, close") << "hatirlat" << WindowRegistry::Reminders << false;
+        QTest::newRow("calendar, Kapat") << "takvim" << WindowRegistry::Calendar << true;
+        QTest::newRow("calendar, close") << "takvim" << WindowRegistry::Calendar << false;
         QTest::newRow("calculator, close") << "hesapmakinesi" << WindowRegistry::Calculator << false;
         QTest::newRow("world clock, close") << "dunyasaatleri" << "dunyasaatleri" << false;
     }
@@ -305,6 +309,7 @@ private Q_SLOTS:
         QTest::newRow("accounts") << "giderler" << false;
         QTest::newRow("address book") << "adres" << false;
         QTest::newRow("reminders") << "hatirlat" << false;
+        QTest::newRow("calendar") << "takvim" << false;
         QTest::newRow("calculator") << "hesapmakinesi" << true;
         QTest::newRow("world clock") << "dunyasaatleri" << true;
     }
@@ -366,12 +371,6 @@ private Q_SLOTS:
         QVERIFY(menu);
         QCOMPARE(menu, m_window->menu(QStringLiteral("yardimmenu")));
         menu->close();
-    }
-
-    void windowsWithoutAnOpenerStayDisabled()
-    {
-        for (const char* key : {"takvim"})
-            QVERIFY2(!m_window->isCommandEnabled(QString::fromLatin1(key)), key);
     }
 
 private:
