@@ -9,8 +9,11 @@
 #include "notlar/gui/StartPicture.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <functional>
@@ -68,6 +71,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("notlar"));
     QApplication::setOrganizationName(QStringLiteral("zeltrano"));
+
+    // Qt's own dialogs (file, font, colour, print) speak Turkish too.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
     MessengerLifetime messengerLifetime;
     core::setMessenger(std::make_unique<gui::MessageBoxMessenger>());
     TestHook hook;

@@ -192,6 +192,12 @@ void TestNotepadWindow::openAndSaveBackByteForByte_data()
     QTest::newRow("windows-1254 at the limit") << cp;
     QTest::newRow("LF without a last break") << QByteArray("bir\niki");
     QTest::newRow("empty") << QByteArray();
+    QByteArray binary;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            binary += char(b);
+    QTest::newRow("bytes that are no text") << (binary + "\r\n" + binary);
+    QTest::newRow("utf-8 odd characters") << QByteArray("tab\there\x0c\xe2\x80\xa8\xc2\xa0nbsp\x00nul\n");
 }
 
 void TestNotepadWindow::openAndSaveBackByteForByte()

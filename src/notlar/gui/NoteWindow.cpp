@@ -4,6 +4,7 @@
 #include "notlar/gui/NoteEdit.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 
 namespace ajanda::notlar {
 
@@ -11,6 +12,7 @@ NoteWindow::NoteWindow(int slot, QWidget* parent) : QMdiSubWindow(parent), m_slo
 {
     setObjectName(QStringLiteral("note%1").arg(slot));
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("text-x-generic")));
     m_edit = new NoteEdit(this);
     m_edit->setObjectName(QStringLiteral("text"));
     setWidget(m_edit);

@@ -16,7 +16,8 @@ PasswordDialog::PasswordDialog(const PasswordCheck& check, QWidget* parent) : QD
 {
     setObjectName(QStringLiteral("NotepadPasswordDialog"));
     setWindowTitle(check.title);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
 
     auto* text = new QLabel(passwordPromptText(), this);
     text->setWordWrap(true);
