@@ -17,6 +17,7 @@
 #include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
 #include "tools/gui/CalculatorWindow.h"
+#include "core/gui/settings/SettingsWindow.h"
 #include "tools/gui/WorldClockWindow.h"
 
 #include <QAbstractButton>
@@ -79,6 +80,7 @@ private Q_SLOTS:
         QTest::newRow("Takvim") << 22;
         QTest::newRow("Yapmanız gereken iş var") << 21;
         QTest::newRow("Hesap Makinesi") << 7;
+        QTest::newRow("Ayarlar") << 23;
         QTest::newRow("Dünya Saatleri") << 8;
         QTest::newRow("Rapor önizleme") << 40;
     }
@@ -97,6 +99,7 @@ private Q_SLOTS:
         case 21: w = std::make_unique<reminders::AlertWindow>(); break;
         case 22: w = std::make_unique<reminders::CalendarWindow>(); break;
         case 7: w = std::make_unique<tools::CalculatorWindow>(); break;
+        case 23: w = std::make_unique<gui::SettingsWindow>(); break;
         case 8: w = std::make_unique<tools::WorldClockWindow>(); break;
         case 40: w = std::make_unique<reports::ReportPreview>(reports::ReportResult{}); break;
         default: w = std::make_unique<accounts::AccountsWindow>(); break;

@@ -15,6 +15,7 @@
 #include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
 #include "tools/gui/CalculatorWindow.h"
+#include "core/gui/settings/SettingsWindow.h"
 #include "tools/gui/WorldClockWindow.h"
 
 #include <QListWidget>
@@ -44,6 +45,7 @@ const QHash<QString, std::function<QWidget*()>>& windows()
         {QString::fromLatin1(WindowRegistry::Calendar), [] { return new reminders::CalendarWindow; }},
         {QString::fromLatin1(WindowRegistry::ReminderAlert), [] { return new reminders::AlertWindow; }},
         {QString::fromLatin1(WindowRegistry::Calculator), [] { return new tools::CalculatorWindow; }},
+        {QString::fromLatin1(WindowRegistry::Settings), [] { return new gui::SettingsWindow; }},
         {QString::fromLatin1(tools::kWorldClockName), [] { return new tools::WorldClockWindow; }},
     };
     return w;

@@ -104,6 +104,15 @@ private Q_SLOTS:
         QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "" << "kapat";
         QTest::newRow("calendar") << "takvim" << WindowRegistry::Calendar << "" << "kapat";
         QTest::newRow("calculator") << "hesapmakinesi" << WindowRegistry::Calculator << "" << "esit";
+        QTest::newRow("settings, passwords") << "ayarlar" << WindowRegistry::Settings << "Aguvenlik" << "sifre";
+        QTest::newRow("settings, authority") << "ayarlar" << WindowRegistry::Settings << "Ayetkiler" << "yetkisifre";
+        QTest::newRow("settings, special") << "ayarlar" << WindowRegistry::Settings << "Aozel" << "printer";
+        QTest::newRow("settings, assistant") << "ayarlar" << WindowRegistry::Settings << "Aasistan" << "asistan";
+        QTest::newRow("settings, telephone") << "ayarlar" << WindowRegistry::Settings << "Atelefon" << "modemayar";
+        QTest::newRow("settings, envelope") << "ayarlar" << WindowRegistry::Settings << "Azarf" << "envelope";
+        QTest::newRow("settings, labels") << "ayarlar" << WindowRegistry::Settings << "Aetiket" << "yazitipiornek";
+        QTest::newRow("settings, reminders") << "ayarlar" << WindowRegistry::Settings << "Ahatirlat" << "showall";
+        QTest::newRow("settings, backup") << "ayarlar" << WindowRegistry::Settings << "Ayedek" << "autosave";
         QTest::newRow("calculator, tape shown") << "hesapmakinesi" << WindowRegistry::Calculator << "seritAcKapa"
                                                 << "altin";
         QTest::newRow("cash box") << "kasa" << WindowRegistry::CashBox << "" << "ekle";
