@@ -21,6 +21,7 @@
 #include "reports/gui/ReportRunner.h"
 #include "reminders/gui/TodayWindow.h"
 #include "tools/gui/CalculatorWindow.h"
+#include "tools/gui/SecretWindow.h"
 #include "tools/gui/WorldClockWindow.h"
 #include "trade/gui/RatesWindow.h"
 #include "trade/gui/TradeWindow.h"
@@ -126,6 +127,12 @@ void wireWindows(gui::MainWindow* w)
         gui::openWindowGuarded(nullptr, QString::fromLatin1(core::WindowRegistry::Calculator), 8);
     });
     w->setOpener(QStringLiteral("dunyasaatleri"), [] { tools::WorldClockWindow::openFirst(); });
+
+    // Secret information: menu entry, list item and bar button 11.
+    registerNamed<tools::SecretWindow>(core::WindowRegistry::Secret);
+    w->setOpener(QStringLiteral("gizli"), [] {
+        gui::openWindowGuarded(nullptr, QString::fromLatin1(core::WindowRegistry::Secret), 11);
+    });
 
     // Help contents (F1, the "Yardım" entries) and the about window.
     w->setOpener(QStringLiteral("yardim"), [] { gui::showHelpContents(); });

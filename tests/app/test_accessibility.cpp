@@ -17,6 +17,7 @@
 #include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
 #include "tools/gui/CalculatorWindow.h"
+#include "tools/gui/SecretWindow.h"
 #include "core/gui/settings/SettingsWindow.h"
 #include "tools/gui/WorldClockWindow.h"
 
@@ -80,6 +81,7 @@ private Q_SLOTS:
         QTest::newRow("Takvim") << 22;
         QTest::newRow("Yapmanız gereken iş var") << 21;
         QTest::newRow("Hesap Makinesi") << 7;
+        QTest::newRow("Gizli bilgilerim") << 9;
         QTest::newRow("Ayarlar") << 23;
         QTest::newRow("Dünya Saatleri") << 8;
         QTest::newRow("Rapor önizleme") << 40;
@@ -99,6 +101,7 @@ private Q_SLOTS:
         case 21: w = std::make_unique<reminders::AlertWindow>(); break;
         case 22: w = std::make_unique<reminders::CalendarWindow>(); break;
         case 7: w = std::make_unique<tools::CalculatorWindow>(); break;
+        case 9: w = std::make_unique<tools::SecretWindow>(); break;
         case 23: w = std::make_unique<gui::SettingsWindow>(); break;
         case 8: w = std::make_unique<tools::WorldClockWindow>(); break;
         case 40: w = std::make_unique<reports::ReportPreview>(reports::ReportResult{}); break;

@@ -15,6 +15,7 @@
 #include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
 #include "tools/gui/CalculatorWindow.h"
+#include "tools/gui/SecretWindow.h"
 #include "core/gui/settings/SettingsWindow.h"
 #include "tools/gui/WorldClockWindow.h"
 
@@ -45,6 +46,7 @@ const QHash<QString, std::function<QWidget*()>>& windows()
         {QString::fromLatin1(WindowRegistry::Calendar), [] { return new reminders::CalendarWindow; }},
         {QString::fromLatin1(WindowRegistry::ReminderAlert), [] { return new reminders::AlertWindow; }},
         {QString::fromLatin1(WindowRegistry::Calculator), [] { return new tools::CalculatorWindow; }},
+        {QString::fromLatin1(WindowRegistry::Secret), [] { return new tools::SecretWindow; }},
         {QString::fromLatin1(WindowRegistry::Settings), [] { return new gui::SettingsWindow; }},
         {QString::fromLatin1(tools::kWorldClockName), [] { return new tools::WorldClockWindow; }},
     };

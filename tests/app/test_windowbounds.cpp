@@ -113,6 +113,7 @@ private Q_SLOTS:
         QTest::newRow("settings, labels") << "ayarlar" << WindowRegistry::Settings << "Aetiket" << "yazitipiornek";
         QTest::newRow("settings, reminders") << "ayarlar" << WindowRegistry::Settings << "Ahatirlat" << "showall";
         QTest::newRow("settings, backup") << "ayarlar" << WindowRegistry::Settings << "Ayedek" << "autosave";
+        QTest::newRow("reports") << "raporlarac" << WindowRegistry::Reports << "" << "kapat";
         QTest::newRow("calculator, tape shown") << "hesapmakinesi" << WindowRegistry::Calculator << "seritAcKapa"
                                                 << "altin";
         QTest::newRow("cash box") << "kasa" << WindowRegistry::CashBox << "" << "ekle";

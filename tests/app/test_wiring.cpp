@@ -95,6 +95,7 @@ private Q_SLOTS:
         QTest::newRow("calendar") << "takvim" << WindowRegistry::Calendar << "ajanda::reminders::CalendarWindow";
         QTest::newRow("calculator") << "hesapmakinesi" << WindowRegistry::Calculator
                                     << "ajanda::tools::CalculatorWindow";
+        QTest::newRow("secret information") << "gizli" << WindowRegistry::Secret << "ajanda::tools::SecretWindow";
         QTest::newRow("settings") << "ayarlar" << WindowRegistry::Settings << "ajanda::gui::SettingsWindow";
         QTest::newRow("settings, assistant entry") << "asistanayar" << WindowRegistry::Settings
                                                    << "ajanda::gui::SettingsWindow";
@@ -222,6 +223,7 @@ private Q_SLOTS:
         QTest::newRow("Hatırlat, toggle") << "unutma" << toggle << WindowRegistry::Reminders;
         QTest::newRow("Takvim, toggle") << "takvim" << toggle << WindowRegistry::Calendar;
         QTest::newRow("Hesap m., toggle") << "hesapmakinesi" << toggle << WindowRegistry::Calculator;
+        QTest::newRow("Gizli, toggle") << "gizli" << toggle << WindowRegistry::Secret;
         QTest::newRow("Ayarlar, toggle") << "ayarlar" << toggle << WindowRegistry::Settings;
         QTest::newRow("Saat, toggle") << "dsaat" << toggle << "dunyasaatleri";
         QTest::newRow("Yardım, toggle") << "yardim" << toggle << "help";
@@ -274,6 +276,7 @@ private Q_SLOTS:
         QTest::newRow("calendar, Kapat") << "takvim" << WindowRegistry::Calendar << true;
         QTest::newRow("calendar, close") << "takvim" << WindowRegistry::Calendar << false;
         QTest::newRow("calculator, close") << "hesapmakinesi" << WindowRegistry::Calculator << false;
+        QTest::newRow("secret information, close") << "gizli" << WindowRegistry::Secret << false;
         QTest::newRow("settings, close") << "ayarlar" << WindowRegistry::Settings << false;
         QTest::newRow("world clock, close") << "dunyasaatleri" << "dunyasaatleri" << false;
     }
@@ -316,6 +319,7 @@ private Q_SLOTS:
         QTest::newRow("reminders") << "hatirlat" << false;
         QTest::newRow("calendar") << "takvim" << false;
         QTest::newRow("calculator") << "hesapmakinesi" << true;
+        QTest::newRow("secret information") << "gizli" << false;
         QTest::newRow("settings") << "ayarlar" << true;
         QTest::newRow("world clock") << "dunyasaatleri" << true;
     }

@@ -24,7 +24,10 @@ NoteEdit::NoteEdit(QWidget* parent) : QPlainTextEdit(parent)
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
-    connect(document(), &QTextDocument::contentsChange, this, [this] { m_stale = true; });
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        m_stale = true;
+        m_bytes = -1;
+    });
 }
 
 const QString& NoteEdit::noteText() const
@@ -42,13 +45,17 @@ void NoteEdit::setNoteText(const QString& text, const TextFormat& format)
     m_format = format;
     setPlainText(text);
     m_stale = true;
+    m_bytes = -1;
     document()->setModified(false);
 }
 
 qint64 NoteEdit::byteSize() const
 {
-    const QString& t = noteText();
-    return encodedSize(t, effectiveFormat(t, m_format));
+    if (m_bytes < 0) {
+        const QString& t = noteText();
+        m_bytes = encodedSize(t, effectiveFormat(t, m_format));
+    }
+    return m_bytes;
 }
 
 bool NoteEdit::fits(const QString& insert) const

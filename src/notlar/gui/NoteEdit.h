@@ -22,9 +22,14 @@ public:
     void setNoteText(const QString& text, const TextFormat& format);
 
     const TextFormat& textFormat() const { return m_format; }
-    void setTextFormat(const TextFormat& f) { m_format = f; }
+    void setTextFormat(const TextFormat& f)
+    {
+        m_format = f;
+        m_bytes = -1;
+    }
 
-    // The size in bytes of the note as it would be written.
+    // The size in bytes of the note as it would be written (kept until the
+    // text changes, like noteText()).
     qint64 byteSize() const;
     // True when replacing the selection by `insert` keeps within the limit.
     bool fits(const QString& insert) const;
@@ -43,6 +48,7 @@ private:
     TextFormat m_format;
     mutable QString m_text;
     mutable bool m_stale = true;
+    mutable qint64 m_bytes = -1;
 };
 
 // Line breaks of any kind as '\n'.
