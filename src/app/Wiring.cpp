@@ -19,6 +19,7 @@
 #include "reminders/gui/CalendarWindow.h"
 #include "reminders/gui/RemindersWindow.h"
 #include "reports/gui/ReportRunner.h"
+#include "reports/gui/ReportsWindow.h"
 #include "reminders/gui/TodayWindow.h"
 #include "tools/gui/CalculatorWindow.h"
 #include "tools/gui/SecretWindow.h"
@@ -133,6 +134,10 @@ void wireWindows(gui::MainWindow* w)
     w->setOpener(QStringLiteral("gizli"), [] {
         gui::openWindowGuarded(nullptr, QString::fromLatin1(core::WindowRegistry::Secret), 11);
     });
+
+    // The reports window: menu entries (one per page), list item and bar button 7.
+    registerNamed<reports::ReportsWindow>(core::WindowRegistry::Reports, true);
+    w->setOpener(QStringLiteral("raporlar"), [] { gui::openReports(); });
 
     // Help contents (F1, the "Yardım" entries) and the about window.
     w->setOpener(QStringLiteral("yardim"), [] { gui::showHelpContents(); });

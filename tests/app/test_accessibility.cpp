@@ -13,6 +13,7 @@
 #include "reminders/gui/CalendarWindow.h"
 #include "reminders/gui/RemindersWindow.h"
 #include "reports/gui/ReportPreview.h"
+#include "reports/gui/ReportsWindow.h"
 #include "trade/gui/RatesWindow.h"
 #include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
@@ -81,10 +82,11 @@ private Q_SLOTS:
         QTest::newRow("Takvim") << 22;
         QTest::newRow("Yapmanız gereken iş var") << 21;
         QTest::newRow("Hesap Makinesi") << 7;
-        QTest::newRow("Gizli bilgilerim") << 9;
         QTest::newRow("Ayarlar") << 23;
+        QTest::newRow("Gizli bilgilerim") << 9;
         QTest::newRow("Dünya Saatleri") << 8;
         QTest::newRow("Rapor önizleme") << 40;
+        QTest::newRow("Raporlar") << 41;
     }
 
     void everyInputHasANameAndEveryButtonAKey()
@@ -101,10 +103,11 @@ private Q_SLOTS:
         case 21: w = std::make_unique<reminders::AlertWindow>(); break;
         case 22: w = std::make_unique<reminders::CalendarWindow>(); break;
         case 7: w = std::make_unique<tools::CalculatorWindow>(); break;
-        case 9: w = std::make_unique<tools::SecretWindow>(); break;
         case 23: w = std::make_unique<gui::SettingsWindow>(); break;
+        case 9: w = std::make_unique<tools::SecretWindow>(); break;
         case 8: w = std::make_unique<tools::WorldClockWindow>(); break;
         case 40: w = std::make_unique<reports::ReportPreview>(reports::ReportResult{}); break;
+        case 41: w = std::make_unique<reports::ReportsWindow>(); break;
         default: w = std::make_unique<accounts::AccountsWindow>(); break;
         }
         w->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -14,9 +14,10 @@
 #include "trade/gui/RatesWindow.h"
 #include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
+#include "reports/gui/ReportsWindow.h"
 #include "tools/gui/CalculatorWindow.h"
-#include "tools/gui/SecretWindow.h"
 #include "core/gui/settings/SettingsWindow.h"
+#include "tools/gui/SecretWindow.h"
 #include "tools/gui/WorldClockWindow.h"
 
 #include <QListWidget>
@@ -46,8 +47,9 @@ const QHash<QString, std::function<QWidget*()>>& windows()
         {QString::fromLatin1(WindowRegistry::Calendar), [] { return new reminders::CalendarWindow; }},
         {QString::fromLatin1(WindowRegistry::ReminderAlert), [] { return new reminders::AlertWindow; }},
         {QString::fromLatin1(WindowRegistry::Calculator), [] { return new tools::CalculatorWindow; }},
-        {QString::fromLatin1(WindowRegistry::Secret), [] { return new tools::SecretWindow; }},
         {QString::fromLatin1(WindowRegistry::Settings), [] { return new gui::SettingsWindow; }},
+        {QString::fromLatin1(WindowRegistry::Reports), [] { return new reports::ReportsWindow; }},
+        {QString::fromLatin1(WindowRegistry::Secret), [] { return new tools::SecretWindow; }},
         {QString::fromLatin1(tools::kWorldClockName), [] { return new tools::WorldClockWindow; }},
     };
     return w;

@@ -99,6 +99,8 @@ private Q_SLOTS:
         QTest::newRow("settings") << "ayarlar" << WindowRegistry::Settings << "ajanda::gui::SettingsWindow";
         QTest::newRow("settings, assistant entry") << "asistanayar" << WindowRegistry::Settings
                                                    << "ajanda::gui::SettingsWindow";
+        QTest::newRow("reports") << "raporlarac" << WindowRegistry::Reports << "ajanda::reports::ReportsWindow";
+        QTest::newRow("secret information") << "gizli" << WindowRegistry::Secret << "ajanda::tools::SecretWindow";
         QTest::newRow("world clocks") << "dunyasaatleri" << "dunyasaatleri" << "ajanda::tools::WorldClockWindow";
     }
 
@@ -223,8 +225,9 @@ private Q_SLOTS:
         QTest::newRow("Hatırlat, toggle") << "unutma" << toggle << WindowRegistry::Reminders;
         QTest::newRow("Takvim, toggle") << "takvim" << toggle << WindowRegistry::Calendar;
         QTest::newRow("Hesap m., toggle") << "hesapmakinesi" << toggle << WindowRegistry::Calculator;
-        QTest::newRow("Gizli, toggle") << "gizli" << toggle << WindowRegistry::Secret;
         QTest::newRow("Ayarlar, toggle") << "ayarlar" << toggle << WindowRegistry::Settings;
+        QTest::newRow("Raporlar, toggle") << "raporlar" << toggle << WindowRegistry::Reports;
+        QTest::newRow("Gizli, toggle") << "gizli" << toggle << WindowRegistry::Secret;
         QTest::newRow("Saat, toggle") << "dsaat" << toggle << "dunyasaatleri";
         QTest::newRow("Yardım, toggle") << "yardim" << toggle << "help";
     }
@@ -276,8 +279,10 @@ private Q_SLOTS:
         QTest::newRow("calendar, Kapat") << "takvim" << WindowRegistry::Calendar << true;
         QTest::newRow("calendar, close") << "takvim" << WindowRegistry::Calendar << false;
         QTest::newRow("calculator, close") << "hesapmakinesi" << WindowRegistry::Calculator << false;
-        QTest::newRow("secret information, close") << "gizli" << WindowRegistry::Secret << false;
         QTest::newRow("settings, close") << "ayarlar" << WindowRegistry::Settings << false;
+        QTest::newRow("reports, Kapat") << "raporlarac" << WindowRegistry::Reports << true;
+        QTest::newRow("reports, close") << "raporlarac" << WindowRegistry::Reports << false;
+        QTest::newRow("secret information, close") << "gizli" << WindowRegistry::Secret << false;
         QTest::newRow("world clock, close") << "dunyasaatleri" << "dunyasaatleri" << false;
     }
 
@@ -319,8 +324,9 @@ private Q_SLOTS:
         QTest::newRow("reminders") << "hatirlat" << false;
         QTest::newRow("calendar") << "takvim" << false;
         QTest::newRow("calculator") << "hesapmakinesi" << true;
-        QTest::newRow("secret information") << "gizli" << false;
         QTest::newRow("settings") << "ayarlar" << true;
+        QTest::newRow("reports") << "raporlarac" << true;
+        QTest::newRow("secret information") << "gizli" << false;
         QTest::newRow("world clock") << "dunyasaatleri" << true;
     }
 
