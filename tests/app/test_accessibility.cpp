@@ -77,6 +77,8 @@ private Q_SLOTS:
         QTest::newRow("Adres Telefon") << 6;
         QTest::newRow("İnternet adres Bankası") << 5;
         QTest::newRow("Hesaplar") << 2;
+        QTest::newRow("Hesaplar, Bankalar") << 50;
+        QTest::newRow("Hesaplar, Kredi kartları") << 51;
         QTest::newRow("Alışverişler") << 4;
         QTest::newRow("Hatırlatılacak işler") << 3;
         QTest::newRow("Takvim") << 22;
@@ -113,6 +115,12 @@ private Q_SLOTS:
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        if (auto* a = qobject_cast<accounts::AccountsWindow*>(w.get())) {
+            if (which == 50)
+                a->Abanka();
+            if (which == 51)
+                a->Akredi();
+        }
 
         QStringList unnamed;
         const auto inputs = w->findChildren<QWidget*>();

@@ -57,8 +57,7 @@ const QHash<QString, std::function<QWidget*()>>& windows()
 
 // Sort pop-ups of the accounts pages that are not built yet (their list-bar
 // items stay disabled, so their menus cannot open); each arrives with its page.
-const QStringList kLaterPages{QStringLiteral("borcalmenu1"),
-                              QStringLiteral("bankamenu1"), QStringLiteral("kredimenu1")};
+const QStringList kLaterPages{QStringLiteral("borcalmenu1")};
 
 } // namespace
 
@@ -103,7 +102,7 @@ private Q_SLOTS:
     void laterPagesAreDisabled()
     {
         QPointer<accounts::AccountsWindow> w = new accounts::AccountsWindow;
-        for (int page = accounts::AccountsWindow::Cheques; page <= accounts::AccountsWindow::CreditCards; ++page)
+        for (int page = accounts::AccountsWindow::Cheques; page < accounts::AccountsWindow::Banks; ++page)
             QVERIFY(!(w->pageBar()->item(page)->flags() & Qt::ItemIsEnabled));
         delete w;
     }

@@ -124,6 +124,8 @@ private Q_SLOTS:
         QTest::newRow("accounts, expenses") << "giderler" << WindowRegistry::Accounts << "" << "aciklama";
         QTest::newRow("accounts, incomes") << "gelirler" << WindowRegistry::Accounts << "" << "aciklama2";
         QTest::newRow("accounts, current accounts") << "cari" << WindowRegistry::Accounts << "" << "sikistir";
+        QTest::newRow("accounts, banks") << "banka" << WindowRegistry::Accounts << "" << "bankasikistir";
+        QTest::newRow("accounts, credit cards") << "kredi" << WindowRegistry::Accounts << "" << "kartsikistir";
         QTest::newRow("accounts after the cash box") << "kasa,giderler" << WindowRegistry::Accounts << "" << "aciklama";
         QTest::newRow("cash box after the accounts, entry panel") << "giderler,kasa" << WindowRegistry::CashBox << "ekle"
                                                                  << "aciklama2";

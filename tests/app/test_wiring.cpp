@@ -90,6 +90,8 @@ private Q_SLOTS:
         QTest::newRow("address book") << "adres" << WindowRegistry::AddressBook << "ajanda::contacts::AddressBookWindow";
         QTest::newRow("expenses") << "giderler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("incomes") << "gelirler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
+        QTest::newRow("banks") << "banka" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
+        QTest::newRow("credit cards") << "kredi" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("stocks") << "stoklar" << WindowRegistry::Stocks << "ajanda::trade::TradeWindow";
         QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "ajanda::reminders::RemindersWindow";
         QTest::newRow("calendar") << "takvim" << WindowRegistry::Calendar << "ajanda::reminders::CalendarWindow";

@@ -1,5 +1,7 @@
 #include "accounts/gui/AccountsWindow.h"
 
+#include "accounts/gui/BankPage.h"
+#include "accounts/gui/CardPage.h"
 #include "accounts/gui/CurrentAccountsPage.h"
 #include "accounts/gui/LedgerPage.h"
 #include "core/AgendaEvents.h"
@@ -62,7 +64,7 @@ AccountsWindow::AccountsWindow(QWidget* parent) : QWidget(parent)
         item->setSizeHint(QSize(124, 72));
     }
     // The later pages are not built yet.
-    for (int i = Cheques; i <= CreditCards; ++i) {
+    for (int i = Cheques; i < Banks; ++i) {
         QListWidgetItem* item = m_bar->item(i);
         item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
         item->setToolTip(QStringLiteral("Bu bölüm henüz kullanılamıyor"));
@@ -78,6 +80,18 @@ AccountsWindow::AccountsWindow(QWidget* parent) : QWidget(parent)
     m_pages->addWidget(m_expenses);
     m_pages->addWidget(m_incomes);
     m_pages->addWidget(m_current);
+    m_banks = new BankPage(m_pages);
+    m_cards = new CardPage(m_pages);
+    m_pages->addWidget(m_banks);
+    m_pages->addWidget(m_cards);
+    connect(m_banks, &BankPage::closeRequested, this, [this] {
+        core::YardimciStop();
+        close();
+    });
+    connect(m_cards, &CardPage::closeRequested, this, [this] {
+        core::YardimciStop();
+        close();
+    });
     connect(m_current, &CurrentAccountsPage::closeRequested, this, [this] {
         core::YardimciStop();
         close();
@@ -109,6 +123,10 @@ int AccountsWindow::currentPage() const
         return Incomes;
     if (m_pages->currentWidget() == m_current)
         return CurrentAccounts;
+    if (m_pages->currentWidget() == m_banks)
+        return Banks;
+    if (m_pages->currentWidget() == m_cards)
+        return CreditCards;
     return Expenses;
 }
 
@@ -118,6 +136,18 @@ void AccountsWindow::showPage(int page)
         m_pages->setCurrentWidget(m_current);
         m_bar->setCurrentRow(page);
         m_current->goster();
+        return;
+    }
+    if (page == Banks) {
+        m_pages->setCurrentWidget(m_banks);
+        m_bar->setCurrentRow(page);
+        m_banks->goster();
+        return;
+    }
+    if (page == CreditCards) {
+        m_pages->setCurrentWidget(m_cards);
+        m_bar->setCurrentRow(page);
+        m_cards->goster();
         return;
     }
     LedgerPage* p = page == Expenses ? m_expenses : page == Incomes ? m_incomes : nullptr;
@@ -173,6 +203,16 @@ void AccountsWindow::borcvermenu1(int index)
     m_current->borcvermenu1(index);
 }
 
+void AccountsWindow::bankamenu1(int index)
+{
+    m_banks->bankamenu1(index);
+}
+
+void AccountsWindow::kredimenu1(int index)
+{
+    m_cards->kredimenu1(index);
+}
+
 void AccountsWindow::stklisttazele()
 {
     m_current->stklisttazele();
@@ -203,6 +243,7 @@ void AccountsWindow::holdRates(const QDate& date)
         const EntryRates r{m_rates.rate(trade::HAS), m_rates.rate(trade::USD), m_rates.rate(trade::DM)};
         m_expenses->setHeldRates(r);
         m_incomes->setHeldRates(r);
+        m_cards->setHeldRates(r);
         m_current->setHeldRates(m_rates);
     } else if (date.isValid()) {
         core::PelkYardimci(QStringLiteral("Surprised"), QStringLiteral("Girdiğiniz tarihe ait kur kaydı bulunamadı."),

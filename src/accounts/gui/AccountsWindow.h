@@ -12,6 +12,8 @@ class QStackedWidget;
 
 namespace ajanda::accounts {
 
+class BankPage;
+class CardPage;
 class CurrentAccountsPage;
 class LedgerPage;
 
@@ -36,6 +38,8 @@ public:
     LedgerPage* expensesPage() const { return m_expenses; }
     LedgerPage* incomesPage() const { return m_incomes; }
     CurrentAccountsPage* currentAccountsPage() const { return m_current; }
+    BankPage* bankPage() const { return m_banks; }
+    CardPage* cardPage() const { return m_cards; }
     int currentPage() const;
     // The rates held for both pages (the last row loaded; Null as 0).
     const trade::RateRow& heldRates() const { return m_rates; }
@@ -53,6 +57,10 @@ public Q_SLOTS:
     void gelirmenu1(int index);
     // The current accounts' sort and filter pop-up, with the chosen index.
     void borcvermenu1(int index);
+    // The bank page's sort and filter pop-up, with the chosen index.
+    void bankamenu1(int index);
+    // The card page's sort and filter pop-up, with the chosen index.
+    void kredimenu1(int index);
     // The latest rates into both pages (after the rates window changed them).
     void kurdegistir();
     // The rate buttons: the rates of a date (invalid: the latest), then a beep.
@@ -76,6 +84,8 @@ private:
     LedgerPage* m_expenses = nullptr;
     LedgerPage* m_incomes = nullptr;
     CurrentAccountsPage* m_current = nullptr;
+    BankPage* m_banks = nullptr;
+    CardPage* m_cards = nullptr;
     trade::RateRow m_rates;
     core::WindowRegistration m_registration;
     bool m_activated = false;
