@@ -161,16 +161,19 @@ private Q_SLOTS:
         QVERIFY(twice > 0);
     }
 
-    // The fault the extra steps mend: on the last days of Hijri year 1446
-    // (June 2025), one Gregorian year later is already Hijri 1448, whose
-    // 1 Shawwal is in 2027.
+    // The fault the extra steps mend: on 25 June 2025, in the last days of
+    // Hijri year 1446, its 1 Muharram is in 2024, and one Gregorian year
+    // later is already Hijri 1448, whose 1 Muharram is in 2026. The Hicri
+    // Yılbaşı of 2025 is that of 1447, two days later.
     void aDateInTheLastDaysOfAHijriYear()
     {
         const QDate shown(2025, 6, 25);
         QCOMPARE(hijriYearOf(shown), 1446);
+        QCOMPARE(fromHijri(1446, 1, 1).year(), 2024);
         QCOMPARE(hijriYearOf(shown.addYears(1)), 1448);
-        QCOMPARE(hijriDayInYear(10, 1, shown), tabular(1446, 10, 1));
-        QCOMPARE(hijriDayInYear(10, 1, shown).year(), 2025);
+        QCOMPARE(fromHijri(1448, 1, 1).year(), 2026);
+        QCOMPARE(hijriDayInYear(1, 1, shown), QDate(2025, 6, 27));
+        QCOMPARE(religiousDays(shown).first().date, QDate(2025, 6, 27));
     }
 
     void thursdayOfTheWeek_data()

@@ -119,6 +119,7 @@ void HolidaysPage::fillTax()
             child->setData(0, Qt::UserRole, i.date);
         }
     }
+    m_tax->expandAll();
     QGuiApplication::restoreOverrideCursor();
     if (calendar.broken())
         core::PelkYardimci(QStringLiteral("Surprised"), brokenTaxCalendarMessage(), QStringLiteral("48"),
