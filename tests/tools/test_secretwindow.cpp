@@ -156,6 +156,9 @@ private Q_SLOTS:
         QTest::keyClicks(w->passwordBox(), QStringLiteral("ab cd efgh ijk"));
         QCOMPARE(w->passwordBox()->text(), QStringLiteral("abcdefghij"));
         QCOMPARE(w->passwordBox()->maskedText(), QString(10, QLatin1Char('*')));
+        w->passwordBox()->setText(QStringLiteral(" pa st\ted "));
+        QCOMPARE(w->passwordBox()->text(), QStringLiteral("pasted")); // a paste brings no space either
+        w->passwordBox()->setText(QStringLiteral("abcdefghij"));
 
         rec->answers = {Answer::No};
         QTest::keyClick(w->passwordBox(), Qt::Key_Return);

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -196,6 +197,15 @@ QWidget* SecretWindow::buildPasswordPage()
                                    .maxLength = kSecretPasswordMax});
     m_password->setFixedWidth(140);
     m_password->installEventFilter(this);
+    // A space never becomes part of the password, typed or pasted.
+    connect(m_password, &QLineEdit::textChanged, this, [this](const QString& text) {
+        QString cleaned = text;
+        cleaned.remove(QRegularExpression(QStringLiteral("\\s")));
+        if (cleaned != text) {
+            const QSignalBlocker b(m_password);
+            m_password->setText(cleaned);
+        }
+    });
 
     m_first = gui::commandButton(QStringLiteral("Şifremi &kaydet"), "ilkdugme", page);
     m_change = gui::commandButton(QStringLiteral("Şifremi &değiştir"), "degistir", page);
@@ -416,10 +426,6 @@ void SecretWindow::ilkDugme()
             }
             QApplication::beep();
             showAccepted();
-            m_enter->setFocus();
-            return;
-        }
-        if (m_store.isUnlocked()) { // entered already: the same password again
             m_enter->setFocus();
             return;
         }
