@@ -13,6 +13,7 @@
 #include "core/gui/WindowOpeners.h"
 #include "core/gui/assistant/AssistantMessenger.h"
 #include "core/gui/mainwindow/MainWindow.h"
+#include "core/gui/settings/SettingsWindow.h"
 #include "reminders/Alarms.h"
 #include "reminders/Notifier.h"
 #include "reminders/gui/AlertWindow.h"
@@ -138,6 +139,11 @@ void wireWindows(gui::MainWindow* w)
     // The reports window: menu entries (one per page), list item and bar button 7.
     registerNamed<reports::ReportsWindow>(core::WindowRegistry::Reports, true);
     w->setOpener(QStringLiteral("raporlar"), [] { gui::openReports(); });
+
+    // The settings window (Ctrl+F1, the "Ayarlar" entries, bar button 16),
+    // guarded while "authority"/"password" holds a password.
+    registerNamed<gui::SettingsWindow>(core::WindowRegistry::Settings, true);
+    w->setOpener(QStringLiteral("ayarlar"), [] { gui::openSettings(); });
 
     // Help contents (F1, the "Yardım" entries) and the about window.
     w->setOpener(QStringLiteral("yardim"), [] { gui::showHelpContents(); });

@@ -132,6 +132,19 @@ AddressBookWindow::AddressBookWindow(QWidget* parent) : QWidget(parent), m_book(
     buildUi();
     m_registration.open(kRegistryName, this);
     connect(&core::events(), &core::AgendaEvents::labelTitlesChanged, this, &AddressBookWindow::etikettazele);
+    // A new "adrstart"/"autolist" choice of the settings window refills the
+    // lists and empties the form.
+    connect(&core::events(), &core::AgendaEvents::settingsChanged, this,
+            [this, autoList = core::Settings().isOn(core::keys::AddressAutoList)]() mutable {
+                const bool now = core::Settings().isOn(core::keys::AddressAutoList);
+                if (now == autoList)
+                    return;
+                autoList = now;
+                gui::runAction([this] {
+                    kututazele();
+                    sil();
+                });
+            });
 
     const core::Settings settings;
     for (int n = 2; n <= 6; ++n) {

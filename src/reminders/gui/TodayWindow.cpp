@@ -37,6 +37,13 @@ namespace ajanda::reminders {
 
 namespace {
 
+// The settings that decide what the lists of done and undone tasks hold.
+QString listSettings()
+{
+    const core::Settings s;
+    return s.text(core::keys::RemindAll) + s.text(core::keys::ShowAllDone);
+}
+
 QString registryName() { return QString::fromLatin1(core::WindowRegistry::TodayList); }
 
 TodayWindow::MenuChooser& menuChooser()
@@ -142,6 +149,14 @@ TodayWindow::TodayWindow(QWidget* parent) : QWidget(parent)
     m_date->setText(core::formatDate(core::Clock::today()));
 
     connect(&core::events(), &core::AgendaEvents::remindersChanged, this, &TodayWindow::onRemindersChanged);
+    // The settings window's "remindall" and "showall" choices change what the lists hold.
+    connect(&core::events(), &core::AgendaEvents::settingsChanged, this,
+            [this, shown = listSettings()]() mutable {
+                if (listSettings() == shown)
+                    return;
+                shown = listSettings();
+                gui::runAction([this] { listele(); });
+            });
     m_registration.open(registryName(), this);
     resize(todayHomeRect({}).size());
 }

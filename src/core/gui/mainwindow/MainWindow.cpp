@@ -1,5 +1,6 @@
 #include "core/gui/mainwindow/MainWindow.h"
 
+#include "core/AgendaEvents.h"
 #include "core/Clock.h"
 #include "core/Formats.h"
 #include "core/Messenger.h"
@@ -327,6 +328,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     refreshEnabled();
     applyViewSettings();
+    applyMenuHighlight();
+    m_trayWanted = core::Settings().isOn(core::keys::SystemTray);
+    // The settings window's choices take effect here after each apply.
+    connect(&core::events(), &core::AgendaEvents::settingsChanged, this, &MainWindow::applySettings);
     loadTips();
     onTick();
     qApp->installEventFilter(this); // CAPS and NUM where the LEDs cannot be read
@@ -939,6 +944,32 @@ void MainWindow::applyViewSettings()
     refreshEnabled();
 }
 
+void MainWindow::applySettings()
+{
+    applyViewSettings();
+    applyMenuHighlight();
+    const bool tray = core::Settings().isOn(core::keys::SystemTray);
+    if (tray != m_trayWanted) {
+        m_trayWanted = tray;
+        setTrayMode(tray);
+    }
+    AssistantMessenger* a = AssistantMessenger::current();
+    setCheckedQuietly(m_assistantButton, a && a->isShown());
+}
+
+void MainWindow::applyMenuHighlight()
+{
+    // "1" (and any value but "0"): the highlighted entry is drawn raised,
+    // like a button; "0": the style's own selection.
+    const bool raised = core::Settings().text(core::keys::MenuHighlightStyle).trimmed() != QLatin1String("0");
+    const QString sheet = raised ? QStringLiteral("QMenu::item:selected { background: palette(button); "
+                                                  "color: palette(button-text); border: 2px outset palette(mid); }")
+                                 : QString();
+    for (QMenu* m : findChildren<QMenu*>())
+        if (m->styleSheet() != sheet)
+            m->setStyleSheet(sheet);
+}
+
 void MainWindow::pressButton(const QString& windowName)
 {
     m_pressed = buttonOfWindow().value(windowName);
@@ -1498,13 +1529,13 @@ void MainWindow::toggleAssistant()
         a->unloadAssistant();
         setAll(QStringLiteral("0"));
         setCheckedQuietly(m_assistantButton, false);
-        core::WindowRegistry::instance().call(QStringLiteral("ayarlar"), "asistantazele");
+        Q_EMIT core::events().settingsChanged(); // the settings window's assistant boxes
         return;
     }
     setAll(QStringLiteral("1"));
     const bool shown = a->showAssistant(false);
     setCheckedQuietly(m_assistantButton, shown);
-    core::WindowRegistry::instance().call(QStringLiteral("ayarlar"), "asistantazele");
+    Q_EMIT core::events().settingsChanged();
     if (shown)
         say(QStringLiteral("Congratulate_2"), QStringLiteral("Merhaba... İşler nasıl ??? Umarım iyidir."));
 }

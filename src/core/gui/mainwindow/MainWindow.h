@@ -85,6 +85,11 @@ public:
 
     // Reads the side-panel and status-bar choices from the settings.
     void applyViewSettings();
+    // After the settings window applied: the bars, the menus' highlight
+    // ("iconmenu"/"menuhighlightstyle"), tray mode when its choice changed,
+    // and the assistant button.
+    void applySettings();
+    void applyMenuHighlight();
     // The "&Görünüm" choices; each is stored in its setting.
     void showStandardBar(bool standard);
     void setSidePanelHidden(bool hidden);
@@ -221,6 +226,7 @@ private:
     QStringList m_tips;
     int m_tipIndex = 0;
     bool m_trayMode = false;
+    bool m_trayWanted = false; // "systemtray" as last applied
     bool m_popupOpen = false;
     bool m_activated = false;
     bool m_assistantAfterPaint = false;
