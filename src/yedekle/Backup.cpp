@@ -259,7 +259,7 @@ Outcome splitToVolumes(const BackupRequest& request, const Progress& progress)
             throw CopyError(CopyError::Denied, QStringLiteral("Klasör bulunamadı (") + folder + QLatin1Char(')'));
         const QString base = folder + QLatin1Char('/');
         std::vector<std::unique_ptr<StagedFile>> staged;
-        Sha256 whole;
+        Sha256 whole(true); // beside each volume's sum
         QList<SumLine> sums;
         for (int k = 0; k < count; ++k) {
             auto f = std::make_unique<StagedFile>(base + volumeName(name, k));

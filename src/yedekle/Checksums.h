@@ -1,23 +1,34 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace ajanda::yedekle {
 
-// A running SHA-256 sum.
+// A running SHA-256 sum (libsodium's, about twice as fast as Qt's here).
+// A sum `inBackground` is worked out on a thread of its own while the
+// caller goes on (a copy of each block waits in a short queue, so memory
+// stays flat): two sums of one stream then take the time of one.
 class Sha256 {
 public:
-    void add(const char* data, qsizetype length) { m_hash.addData(QByteArrayView(data, length)); }
-    // The sum in lower-case hexadecimal, as sha256sum writes it.
-    QByteArray hex() const { return m_hash.result().toHex(); }
+    explicit Sha256(bool inBackground = false);
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    void add(const char* data, qsizetype length);
+    // The sum in lower-case hexadecimal, as sha256sum writes it, of what was
+    // added so far (more may be added afterwards).
+    QByteArray hex() const;
 
 private:
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    struct Worker;
+    alignas(16) unsigned char m_state[128];
+    std::unique_ptr<Worker> m_worker;
 };
 
 // One line of a checksum file: the sum of a file, by name.

@@ -175,6 +175,8 @@ Outcome restoreSeries(const RestoreRequest& request, const Progress& progress)
 
     // Join the volumes beside the target, checking each on the way.
     StagedFile joined(target);
+    if (s.sums)
+        joined.expectSum(sumFor(*s.sums, s.name));
     for (int k = 0; k < s.record.count; ++k) {
         const QString file = volumeName(s.name, k);
         QString folder = s.folder;
@@ -194,17 +196,21 @@ Outcome restoreSeries(const RestoreRequest& request, const Progress& progress)
         }
         if (in->size() != length)
             throw Refusal(damaged(k, file, QStringLiteral("eksik ya da fazla: boyutu uymuyor")));
-        Sha256 part;
+        Sha256 part(true); // beside the whole file's sum
         joined.append(*in, length, &part, progress);
         if (s.sums && part.hex() != sumFor(*s.sums, file))
             throw Refusal(damaged(k, file, QStringLiteral("bozuk ya da başka bir seriye ait: sağlama toplamı uymuyor")));
     }
-    joined.seal();
-    if (s.sums && joined.sum() != sumFor(*s.sums, s.name))
-        throw Refusal(QStringLiteral("Parçalardan birleştirilen dosyanın sağlama toplamı yedeklenen dosyanınkiyle "
-                                     "uymuyor. Geri yükleme iptal edildi; hedef dosyaya dokunulmadı..."));
     if (joined.size() != s.record.fileLength)
         throw Refusal(invalidTemplateMessage());
+    try {
+        joined.seal();
+    } catch (const CopyError& e) {
+        if (e.code() != CopyError::DeviceIo || !s.sums)
+            throw;
+        throw Refusal(QStringLiteral("Parçalardan birleştirilen dosyanın sağlama toplamı yedeklenen dosyanınkiyle "
+                                     "uymuyor. Geri yükleme iptal edildi; hedef dosyaya dokunulmadı..."));
+    }
 
     // The joined file must be a sound database before it replaces anything.
     QStringList problems;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -56,6 +57,12 @@ qsizetype readSome(int fd, char* data, qsizetype length, const QString& path)
 }
 
 std::vector<char>& buffer()
+{
+    thread_local std::vector<char> b(static_cast<size_t>(kBlock));
+    return b;
+}
+
+std::vector<char>& secondBuffer()
 {
     thread_local std::vector<char> b(static_cast<size_t>(kBlock));
     return b;
@@ -147,8 +154,25 @@ void Source::read(qint64 length, const std::function<void(const char*, qsizetype
         if (got < want)
             throw CopyError(CopyError::DeviceIo,
                             QStringLiteral("Dosya beklenenden kısa (") + m_path + QLatin1Char(')'));
+        m_position += got;
         sink(buf.data(), got);
         length -= got;
+    }
+}
+
+void Source::readAt(qint64 offset, char* data, qsizetype length) const
+{
+    qsizetype done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(m_fd, data + done, size_t(length - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw copyErrorFromErrno(errno, m_path);
+        }
+        if (n == 0)
+            throw CopyError(CopyError::DeviceIo, QStringLiteral("Dosya beklenenden kısa (") + m_path + QLatin1Char(')'));
+        done += n;
     }
 }
 
@@ -191,6 +215,7 @@ void StagedFile::append(Source& in, qint64 length, Sha256* also, const Progress&
 {
     if (m_fd < 0)
         open();
+    m_segments.push_back({in.path(), in.position(), length});
     in.read(length, [&](const char* data, qsizetype n) {
         if (also)
             also->add(data, n);
@@ -206,6 +231,7 @@ void StagedFile::write(const QByteArray& bytes)
 {
     if (m_fd < 0)
         open();
+    m_fromMemory = true;
     m_written.add(bytes.constData(), bytes.size());
     writeAll(m_fd, bytes.constData(), bytes.size(), m_final);
     m_size += bytes.size();
@@ -226,21 +252,63 @@ void StagedFile::seal()
     }
     m_fd = -1;
 
-    // Read back what landed and compare.
-    const QByteArray wanted = m_written.hex();
+    m_sum = m_written.hex();
+    if (!m_expected.isEmpty() && m_sum != m_expected)
+        throw CopyError(CopyError::DeviceIo,
+                        QStringLiteral("Dosyanın sağlama toplamı beklenenden farklı (") + m_final + QLatin1Char(')'));
+
+    // Read back what landed and compare: with the sources' bytes, else by sum.
+    const bool bySources = !m_fromMemory;
     Sha256 back;
     qint64 length = 0;
+    bool same = true;
     {
         const int fd = ::open(native(m_temp).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             throw copyErrorFromErrno(errno, m_final);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         std::vector<char>& buf = buffer();
+        std::vector<char>& original = secondBuffer();
         try {
+            size_t segment = 0;
+            qint64 inSegment = 0;
+            std::optional<Source> from;
             for (;;) {
                 const qsizetype got = readSome(fd, buf.data(), kBlock, m_final);
                 if (got == 0)
                     break;
-                back.add(buf.data(), got);
+                if (length + got > m_size) {
+                    same = false;
+                    break;
+                }
+                if (bySources) {
+                    // The block may span the end of one source and the start of the next.
+                    qsizetype done = 0;
+                    while (done < got) {
+                        while (segment < m_segments.size() && inSegment == m_segments[segment].length) {
+                            ++segment;
+                            inSegment = 0;
+                            from.reset();
+                        }
+                        if (segment == m_segments.size()) {
+                            same = false;
+                            break;
+                        }
+                        const Segment& seg = m_segments[segment];
+                        if (!from)
+                            from.emplace(seg.path);
+                        const qsizetype n = qsizetype(qMin<qint64>(got - done, seg.length - inSegment));
+                        from->readAt(seg.offset + inSegment, original.data() + done, n);
+                        inSegment += n;
+                        done += n;
+                    }
+                    if (!same || std::memcmp(buf.data(), original.data(), size_t(got)) != 0) {
+                        same = false;
+                        break;
+                    }
+                } else {
+                    back.add(buf.data(), got);
+                }
                 length += got;
             }
         } catch (...) {
@@ -249,10 +317,9 @@ void StagedFile::seal()
         }
         ::close(fd);
     }
-    if (length != m_size || back.hex() != wanted)
+    if (!same || length != m_size || (!bySources && back.hex() != m_sum))
         throw CopyError(CopyError::DeviceIo,
                         QStringLiteral("Yazılan dosya geri okunduğunda farklı çıktı (") + m_final + QLatin1Char(')'));
-    m_sum = wanted;
 }
 
 void StagedFile::copyPermissionsFrom(const QString& like)

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace ajanda::yedekle {
 
@@ -63,16 +64,26 @@ public:
     // Hands the next `length` bytes to `sink` block by block; a file that
     // ends early is error 57.
     void read(qint64 length, const std::function<void(const char*, qsizetype)>& sink);
+    // Where the next read starts.
+    qint64 position() const { return m_position; }
+    // `length` bytes from `offset`, leaving the position alone (error 57
+    // when the file is shorter).
+    void readAt(qint64 offset, char* data, qsizetype length) const;
 
 private:
     QString m_path;
     int m_fd = -1;
     qint64 m_size = 0;
+    qint64 m_position = 0;
 };
 
 // A new file written under a temporary name in its folder, made durable,
 // read back and compared with what was written, and only then renamed into
 // place by commit(). Without a commit the temporary file is removed.
+//
+// What is read back is compared with the sources' own bytes (read again,
+// normally from the system's cache); a file written from memory is compared
+// by its sum.
 class StagedFile {
 public:
     // `dropCache`: read back from the medium itself rather than from the
@@ -89,6 +100,8 @@ public:
     void write(const QByteArray& bytes);
     // Adds the next `length` bytes of `in` (a file joined from several).
     void append(Source& in, qint64 length, Sha256* also = nullptr, const Progress& progress = {});
+    // The sum the whole file must have (checked by seal()).
+    void expectSum(const QByteArray& hex) { m_expected = hex; }
     // Flushes the file to the medium, reads it back and compares.
     void seal();
     // The sum of what was written and read back.
@@ -110,7 +123,14 @@ private:
     bool m_committed = false;
     qint64 m_size = 0;
     Sha256 m_written;
+    QByteArray m_expected;
     QByteArray m_sum;
+    struct Segment {
+        QString path;
+        qint64 offset, length;
+    };
+    std::vector<Segment> m_segments; // where the bytes came from
+    bool m_fromMemory = false;
 };
 
 // The sum of a whole file (error 76/70/57 as for a copy).

@@ -211,6 +211,8 @@ void BackupWindow::build()
     top->addLayout(statusRow);
     m_status->hide();
     m_progress->hide();
+    // Room for a whole path in the boxes.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 90);
 
     setTabOrder(m_chooseFile, m_filePath);
     setTabOrder(m_filePath, m_option1);
