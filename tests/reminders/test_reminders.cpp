@@ -480,7 +480,9 @@ private Q_SLOTS:
     void renameCategory()
     {
         QCOMPARE(book().categoryNames().at(0), QStringLiteral("<Kategori dışı>"));
+        QSignalSpy renamed(&core::events(), &core::AgendaEvents::reminderCategoriesChanged);
         book().renameCategory(40, QStringLiteral("  Bahçe işleri ve çok uzun bir ad  "));
+        QTRY_COMPARE(renamed.count(), 1); // the other windows' category lists follow
         QCOMPARE(book().categoryNames().at(39), QStringLiteral("Bahçe işleri ve çok uzun").left(25));
         QCOMPARE(book().categoryNames().at(38), QString());
         db.execute(QStringLiteral("DELETE FROM unutkategori WHERE imajno = 60"));

@@ -14,6 +14,7 @@
 #include "core/gui/widgets/ActionRunner.h"
 #include "core/gui/widgets/Fields.h"
 #include "core/schema/AgendaSchema.h"
+#include "reminders/gui/CategoryIcons.h"
 #include "reports/ReportError.h"
 #include "reports/ReportLists.h"
 #include "reports/gui/LabelPrint.h"
@@ -275,7 +276,7 @@ QWidget* ReportsWindow::buildAddressPage()
     auto* side = new QVBoxLayout;
     m_city = new QComboBox(page);
     m_city->setEditable(true);
-    side->addWidget(gui::labelledField(QStringLiteral("Şe&hir :"), m_city, {.name = "sehir", .accessibleName = QStringLiteral("Şehir")}));
+    side->addWidget(gui::labelledField(QStringLiteral("Şeh&ir :"), m_city, {.name = "sehir", .accessibleName = QStringLiteral("Şehir")}));
     side->addWidget(m_city);
     m_letter = new QComboBox(page);
     m_letter->addItems(lists::letters());
@@ -896,7 +897,8 @@ void ReportsWindow::unutkategoritazele()
         const int before = m_remCategories->currentData().toInt();
         m_remCategories->clear();
         for (const lists::ReminderCategory& c : lists::reminderCategories(m_db))
-            m_remCategories->addItem(c.name.isEmpty() ? QString::number(c.number) : c.name, c.number);
+            m_remCategories->addItem(reminders::categoryIcon(c.number), c.name.isEmpty() ? QString::number(c.number) : c.name,
+                                     c.number);
         m_remCategories->setCurrentIndex(m_remCategories->findData(before));
     });
 }
