@@ -166,7 +166,14 @@ SecretWindow::SecretWindow(QWidget* parent) : QWidget(parent), m_store(core::app
     connect(&core::events(), &core::AgendaEvents::labelTitlesChanged, this, &SecretWindow::etikettazele);
 }
 
-SecretWindow::~SecretWindow() { m_store.lock(); }
+SecretWindow::~SecretWindow()
+{
+    // The boxes still signal while QWidget tears them down (a focus-out
+    // "activates" the title box): nothing of this class may run then.
+    for (QObject* o : std::initializer_list<QObject*>{m_title, m_note, m_password})
+        o->blockSignals(true);
+    m_store.lock();
+}
 
 // ---------------------------------------------------------------- layout
 
