@@ -372,6 +372,24 @@ private Q_SLOTS:
         QCOMPARE(w->engine().selectionFormula, QStringLiteral("{adres.birlestir} = \"Can \"\"K\"\"\""));
     }
 
+    // A template that cannot be read: the report-file message (20504), no
+    // preview.
+    void missingTemplate()
+    {
+        d().execute(QStringLiteral("INSERT INTO kasa (tarih, saat, giren, cikan, dosya) VALUES (?, ?, 5, 0, 'Bankalar')"),
+                    {kToday, QDateTime(kToday, QTime(9, 0))});
+        QFile f(fx->home().appDir() + QStringLiteral("cash.rpt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a template");
+        f.close();
+        open();
+        w->sayfasec(CashPage);
+        w->raporla();
+        QVERIFY2(lastText().startsWith(QStringLiteral("20504")), qPrintable(lastText()));
+        QVERIFY(lastText().contains(QStringLiteral("Rapor dosyası bulunamadı.")));
+        QVERIFY(previews().isEmpty());
+    }
+
     // "Ödenenler" reports the paid papers, and checks those, not the table.
     void paidPapers()
     {

@@ -272,47 +272,6 @@ QWidget* ReportsWindow::buildAddressPage()
     m_pages[AddressesPage].widget = page;
     auto* h = new QHBoxLayout(page);
 
-    // The shared choices beside both tabs.
-    auto* side = new QVBoxLayout;
-    m_city = new QComboBox(page);
-    m_city->setEditable(true);
-    side->addWidget(gui::labelledField(QStringLiteral("Şeh&ir :"), m_city, {.name = "sehir", .accessibleName = QStringLiteral("Şehir")}));
-    side->addWidget(m_city);
-    m_letter = new QComboBox(page);
-    m_letter->addItems(lists::letters());
-    m_letter->setCurrentIndex(-1);
-    side->addWidget(gui::labelledField(QStringLiteral("Har&f :"), m_letter, {.name = "harf", .accessibleName = QStringLiteral("Harf")}));
-    side->addWidget(m_letter);
-    auto* parts = new QWidget(page);
-    auto* pl = new QHBoxLayout(parts);
-    pl->setContentsMargins(0, 0, 0, 0);
-    m_partName = option(QStringLiteral("Adı"), "adi", parts);
-    m_partSurname = option(QStringLiteral("Soyadı"), "soyadi", parts);
-    m_partCompany = option(QStringLiteral("Firma"), "firma", parts);
-    m_partName->setChecked(true);
-    pl->addWidget(m_partName);
-    pl->addWidget(m_partSurname);
-    pl->addWidget(m_partCompany);
-    side->addWidget(parts);
-    m_categoryTabs = new QTabWidget(page);
-    m_categoryTabs->setObjectName(QStringLiteral("kategori"));
-    m_categoryTabs->setAccessibleName(QStringLiteral("Kategoriler"));
-    for (int i = 0; i < 5; ++i) {
-        auto* c = new QComboBox;
-        c->setEditable(true);
-        gui::setUpField(c, {.name = nullptr, .accessibleName = QStringLiteral("Kategori %1").arg(i + 1), .toolTip = QStringLiteral("kategori %1").arg(i + 1)});
-        c->setObjectName(QStringLiteral("kategori%1").arg(i));
-        m_categories[i] = c;
-        m_categoryTabs->addTab(c, QString::number(i + 1));
-        m_categoryTabs->setTabToolTip(i, QStringLiteral("kategori %1").arg(i + 1));
-    }
-    connect(m_categoryTabs, &QTabWidget::currentChanged, this, [this](int i) {
-        if (i >= 0 && i < 5)
-            m_categories[i]->setFocus();
-    });
-    side->addWidget(m_categoryTabs);
-    side->addStretch(1);
-
     m_addressTabs = new QTabWidget(page);
     m_addressTabs->setObjectName(QStringLiteral("adressekmeleri"));
 
@@ -337,10 +296,6 @@ QWidget* ReportsWindow::buildAddressPage()
     m_adrCategory = option(QStringLiteral("Seçtiğim kategori"), "seckategori", subj);
     for (QRadioButton* b : {m_adrAll, m_adrCity, m_adrLetter, m_adrCategory})
         sl->addWidget(b);
-    m_city->setProperty("selects", QVariant::fromValue<QObject*>(m_adrCity));
-    m_letter->setProperty("selects", QVariant::fromValue<QObject*>(m_adrLetter));
-    m_city->installEventFilter(this);
-    m_letter->installEventFilter(this);
     rv->addWidget(subj);
     m_pages[AddressesPage].allSubject = m_adrAll;
     m_pages[AddressesPage].report = reportButton(rep, "adresrapor");
@@ -439,12 +394,12 @@ QWidget* ReportsWindow::buildAddressPage()
                          {"Seçtiğim &kategori", "etiketkategori", &ReportsWindow::etiketKategori},
                          {"&Sınama sayfası bas", "sinama", &ReportsWindow::etiketSinama}};
     auto* bl = new QGridLayout;
-    int i = 0;
+    int at = 0;
     for (const B& b : buttons) {
         auto* pb = gui::commandButton(QString::fromUtf8(b.caption), b.name, lab);
         connect(pb, &QPushButton::clicked, this, b.slot);
-        bl->addWidget(pb, i / 2, i % 2);
-        ++i;
+        bl->addWidget(pb, at / 2, at % 2);
+        ++at;
     }
     bl->addWidget(m_allSlots, 2, 1);
     lv->addLayout(bl, r++, 0, 1, 5);
@@ -456,6 +411,52 @@ QWidget* ReportsWindow::buildAddressPage()
         connect(b, &QRadioButton::clicked, this, [] {});
     m_addressTabs->addTab(lab, QStringLiteral("Adres etiketi bas"));
 
+    // The shared choices beside both tabs, to their right (made after them,
+    // so that the tab order follows the screen).
+    auto* side = new QVBoxLayout;
+    m_city = new QComboBox(page);
+    m_city->setEditable(true);
+    side->addWidget(gui::labelledField(QStringLiteral("Şeh&ir :"), m_city, {.name = "sehir", .accessibleName = QStringLiteral("Şehir")}));
+    side->addWidget(m_city);
+    m_letter = new QComboBox(page);
+    m_letter->addItems(lists::letters());
+    m_letter->setCurrentIndex(-1);
+    side->addWidget(gui::labelledField(QStringLiteral("Har&f :"), m_letter, {.name = "harf", .accessibleName = QStringLiteral("Harf")}));
+    side->addWidget(m_letter);
+    auto* parts = new QWidget(page);
+    auto* pl = new QHBoxLayout(parts);
+    pl->setContentsMargins(0, 0, 0, 0);
+    m_partName = option(QStringLiteral("Adı"), "adi", parts);
+    m_partSurname = option(QStringLiteral("Soyadı"), "soyadi", parts);
+    m_partCompany = option(QStringLiteral("Firma"), "firma", parts);
+    m_partName->setChecked(true);
+    pl->addWidget(m_partName);
+    pl->addWidget(m_partSurname);
+    pl->addWidget(m_partCompany);
+    side->addWidget(parts);
+    m_categoryTabs = new QTabWidget(page);
+    m_categoryTabs->setObjectName(QStringLiteral("kategori"));
+    m_categoryTabs->setAccessibleName(QStringLiteral("Kategoriler"));
+    for (int i = 0; i < 5; ++i) {
+        auto* c = new QComboBox;
+        c->setEditable(true);
+        gui::setUpField(c, {.name = nullptr, .accessibleName = QStringLiteral("Kategori %1").arg(i + 1), .toolTip = QStringLiteral("kategori %1").arg(i + 1)});
+        c->setObjectName(QStringLiteral("kategori%1").arg(i));
+        m_categories[i] = c;
+        m_categoryTabs->addTab(c, QString::number(i + 1));
+        m_categoryTabs->setTabToolTip(i, QStringLiteral("kategori %1").arg(i + 1));
+    }
+    connect(m_categoryTabs, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i >= 0 && i < 5)
+            m_categories[i]->setFocus();
+    });
+    side->addWidget(m_categoryTabs);
+    side->addStretch(1);
+
+    m_city->setProperty("selects", QVariant::fromValue<QObject*>(m_adrCity));
+    m_letter->setProperty("selects", QVariant::fromValue<QObject*>(m_adrLetter));
+    m_city->installEventFilter(this);
+    m_letter->installEventFilter(this);
     h->addWidget(m_addressTabs, 1);
     h->addLayout(side);
     return page;
