@@ -271,7 +271,7 @@ void CalendarWindow::hatirlatac()
                            });
 }
 
-void CalendarWindow::popMenu()
+void CalendarWindow::popMenu(const QPoint& pos)
 {
     const QString menu = QStringLiteral("git");
     if (menuChooser()) {
@@ -280,7 +280,7 @@ void CalendarWindow::popMenu()
             gui::ContextMenus::instance().dispatch(menu, index);
         return;
     }
-    gui::ContextMenus::instance().popup(menu, QCursor::pos(), this);
+    gui::ContextMenus::instance().popup(menu, m_month->mapToGlobal(pos), this);
 }
 
 // ---------------------------------------------------------------- tool tip

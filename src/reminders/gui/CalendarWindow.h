@@ -76,7 +76,7 @@ private:
     bool moveTo(const QDate& d);
     void list(const Filter& f);
     void updateToolTip();
-    void popMenu();
+    void popMenu(const QPoint& pos); // at a place of the month view
 
     ReminderBook m_book;
     ReminderListModel* m_model = nullptr;
