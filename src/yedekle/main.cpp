@@ -33,13 +33,13 @@ int main(int argc, char** argv)
 
     core::SingleInstance instance(QStringLiteral("yedekle"), QStringLiteral("yedekle"));
     if (!instance.tryLock()) {
-        // For the tests of the built program the box is not waited for.
+        const QString text = QStringLiteral("Programın bir kopyası zaten çalışıyor..");
+        // The tests of the built program read the message instead of a box.
         if (qEnvironmentVariableIntValue("YEDEKLE_TEST_READY") == 1) {
-            std::fputs("yedekle-second\n", stdout);
+            std::fputs(qPrintable(QStringLiteral("yedekle-second: ") + text + QLatin1Char('\n')), stdout);
             return 0;
         }
-        core::PelkYardimci({}, QStringLiteral("Programın bir kopyası zaten çalışıyor.."), QStringLiteral("16"),
-                           QStringLiteral("Zeltrano Ajanda"));
+        core::PelkYardimci({}, text, QStringLiteral("16"), QStringLiteral("Zeltrano Ajanda"));
         return 0;
     }
 

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void invalidTemplateIsRefused();
     void settingsAcrossRuns();
     void forgettingSettings();
+    void removableMediumThroughTheWindow();
     void helpKey();
 
 private:
@@ -414,6 +415,44 @@ void TestBackupWindow::forgettingSettings()
     QCOMPARE(dialogStartFolder(), path("veri"));
     core::Settings(QStringLiteral("zeltrano")).setValue(QStringLiteral("curdir"), QStringLiteral("curdir"), path("yedek"));
     QCOMPARE(dialogStartFolder(), path("yedek"));
+}
+
+void TestBackupWindow::removableMediumThroughTheWindow()
+{
+    auto* media = new FakeMedia;
+    setMedia(std::unique_ptr<MediaProbe>(media));
+    QDir().mkpath(path("disk1"));
+    QDir().mkpath(path("disk2"));
+    media->insert(path("disk1"));
+    auto w = newWindow();
+    QComboBox* box = w->backupMediaBox();
+    QCOMPARE(box->count(), 2); // the folder, and the medium
+    m_dialogs->answers = {path("veri/ajanda.mdb")};
+    m_rec->answers = {core::Answer::No};
+    w->chooseFileButton()->click();
+    w->volumesOption()->setChecked(true);
+    w->volumeSizeBox()->setCurrentText(QStringLiteral("0,0625"));
+    box->setCurrentIndex(1);
+    Q_EMIT box->activated(1);
+    QCOMPARE(w->backupFolderBox()->text(), cleanFolder(path("disk1")));
+    m_rec->clear();
+    m_rec->onAsk = [&](const QString& text) {
+        if (text.startsWith(QStringLiteral("Lütfen 2 numaralı")))
+            media->insert(path("disk2"));
+    };
+    w->backupButton()->click();
+    QVERIFY(completed());
+    QVERIFY(QFileInfo::exists(path("disk1/ajanda.mdb.zbt")));
+    QVERIFY(QFileInfo::exists(path("disk2/ajanda.mdb.001")));
+    QCOMPARE(m_rec->questionTitles().first(), QStringLiteral("Zeltrano Yedekleme"));
+
+    // A medium taken out since the list was made.
+    media->eject();
+    m_rec->clear();
+    Q_EMIT box->activated(1);
+    QCOMPARE(m_rec->entries.size(), 1);
+    QCOMPARE(m_rec->entries.first().text, QStringLiteral("Sürücü hazır değil..."));
+    QCOMPARE(box->currentIndex(), 0);
 }
 
 void TestBackupWindow::helpKey()

@@ -1,4 +1,5 @@
-// The built backup program: it starts, ends cleanly, and one copy runs at a time.
+// The built backup program: it starts, ends cleanly, and one copy runs at a time
+// (a second start says so and ends).
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -62,7 +63,9 @@ void TestYedekleProgram::secondStartEndsAtOnce()
     QVERIFY(second.waitForFinished(30000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
-    QVERIFY(!second.readAllStandardOutput().contains("yedekle-ready")); // no window
+    const QString said = QString::fromUtf8(second.readAllStandardOutput());
+    QVERIFY(!said.contains(QStringLiteral("yedekle-ready"))); // no window
+    QVERIFY2(said.contains(QStringLiteral("Programın bir kopyası zaten çalışıyor..")), qPrintable(said));
 
     end(first);
 

@@ -240,8 +240,13 @@ void BackupWindow::build()
     connect(m_refresh1, &QPushButton::clicked, this, &BackupWindow::suruculistele);
     connect(m_drive1, &QComboBox::activated, this, [this](int i) {
         const QString root = m_drive1->itemData(i).toString();
-        if (!root.isEmpty())
+        if (!root.isEmpty() && !isRemovableRoot(root)) {
+            // Taken out since the list was made.
+            tell(QStringLiteral("Sürücü hazır değil..."), 48, QStringLiteral("Hata"));
+            fillMedia(m_drive1, QString());
+        } else if (!root.isEmpty()) {
             m_dir1->setText(root);
+        }
         updateButtons();
     });
     connect(m_dir1, &QLineEdit::textChanged, this, [this] { updateButtons(); });
@@ -319,7 +324,10 @@ BackupSettings BackupWindow::currentSettings() const
     s.option3 = m_option3->isChecked();
     s.option4 = m_option4->isChecked();
     s.drive1 = m_drive1->currentData().toString();
-    s.drive2.clear();
+    // The medium the template was chosen from, if it was one.
+    const QString templateFolder =
+        m_templatePath->text().isEmpty() ? QString() : QFileInfo(m_templatePath->text()).absolutePath();
+    s.drive2 = isRemovableRoot(templateFolder) ? cleanFolder(templateFolder) : QString();
     s.dir1path = m_dir1->text().trimmed();
     s.dir2path = m_dir2->text().trimmed();
     s.backuppath = m_filePath->text();
