@@ -132,10 +132,10 @@ private Q_SLOTS:
         QCOMPARE(captions, (QStringList{"Giderler", "Gelirler", "Cari hesapları", "Çek senet hesapları", "Bankalar",
                                         "Kredi kartları"}));
         for (int i = 0; i < 6; ++i)
-            QCOMPARE(bool(w->pageBar()->item(i)->flags() & Qt::ItemIsEnabled), i < 3);
+            QVERIFY(w->pageBar()->item(i)->flags() & Qt::ItemIsEnabled);
         QCOMPARE(child<QGroupBox>("islemler")->title(), QStringLiteral("İşlemler"));
 
-        // The main window reaches the pages by name; later pages keep the current one.
+        // The main window reaches the pages by name.
         auto& reg = core::WindowRegistry::instance();
         QVERIFY(reg.call(QStringLiteral("hesaplar"), "Agelir"));
         QCOMPARE(w->currentPage(), int(AccountsWindow::Incomes));
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(reg.call(QStringLiteral("hesaplar"), "Acari"));
         QCOMPARE(w->currentPage(), int(AccountsWindow::CurrentAccounts));
         QVERIFY(reg.call(QStringLiteral("hesaplar"), "Aceksenet"));
-        QCOMPARE(w->currentPage(), int(AccountsWindow::CurrentAccounts));
+        QCOMPARE(w->currentPage(), int(AccountsWindow::Cheques));
         QTest::mouseClick(w->pageBar()->viewport(), Qt::LeftButton, {},
                           w->pageBar()->visualItemRect(w->pageBar()->item(0)).center());
         QCOMPARE(w->currentPage(), int(AccountsWindow::Expenses));

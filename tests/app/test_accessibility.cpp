@@ -18,8 +18,8 @@
 #include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
 #include "tools/gui/CalculatorWindow.h"
-#include "tools/gui/SecretWindow.h"
 #include "core/gui/settings/SettingsWindow.h"
+#include "tools/gui/SecretWindow.h"
 #include "tools/gui/WorldClockWindow.h"
 
 #include <QAbstractButton>
@@ -77,6 +77,7 @@ private Q_SLOTS:
         QTest::newRow("Adres Telefon") << 6;
         QTest::newRow("İnternet adres Bankası") << 5;
         QTest::newRow("Hesaplar") << 2;
+        QTest::newRow("Hesaplar, Çek senet") << 52;
         QTest::newRow("Hesaplar, Bankalar") << 50;
         QTest::newRow("Hesaplar, Kredi kartları") << 51;
         QTest::newRow("Alışverişler") << 4;
@@ -120,6 +121,8 @@ private Q_SLOTS:
                 a->Abanka();
             if (which == 51)
                 a->Akredi();
+            if (which == 52)
+                a->Aceksenet();
         }
 
         QStringList unnamed;

@@ -55,10 +55,6 @@ const QHash<QString, std::function<QWidget*()>>& windows()
     return w;
 }
 
-// Sort pop-ups of the accounts pages that are not built yet (their list-bar
-// items stay disabled, so their menus cannot open); each arrives with its page.
-const QStringList kLaterPages{QStringLiteral("borcalmenu1")};
-
 } // namespace
 
 class TestProcedureNames : public QObject {
@@ -89,7 +85,7 @@ private Q_SLOTS:
         const gui::ContextMenus::Menu* m = gui::ContextMenus::instance().find(menu);
         QPointer<QWidget> w = windows().value(m->window)();
         QCOMPARE(WindowRegistry::instance().window(m->window), w.data());
-        if (!m->procedure.isEmpty() && !kLaterPages.contains(m->procedure))
+        if (!m->procedure.isEmpty())
             QVERIFY2(WindowRegistry::hasProcedure(w, m->procedure.toLatin1().constData(), {0}),
                      qPrintable(m->procedure));
         for (auto it = m->ownCalls.cbegin(); it != m->ownCalls.cend(); ++it)
@@ -98,12 +94,13 @@ private Q_SLOTS:
         delete w;
     }
 
-    // The pages not built yet keep their menus out of reach.
-    void laterPagesAreDisabled()
+    // Every page of the accounts window can be reached, so every sort
+    // pop-up of its pages can open.
+    void everyAccountsPageIsEnabled()
     {
         QPointer<accounts::AccountsWindow> w = new accounts::AccountsWindow;
-        for (int page = accounts::AccountsWindow::Cheques; page < accounts::AccountsWindow::Banks; ++page)
-            QVERIFY(!(w->pageBar()->item(page)->flags() & Qt::ItemIsEnabled));
+        for (int page = accounts::AccountsWindow::Expenses; page <= accounts::AccountsWindow::CreditCards; ++page)
+            QVERIFY(w->pageBar()->item(page)->flags() & Qt::ItemIsEnabled);
         delete w;
     }
 };

@@ -124,6 +124,7 @@ private Q_SLOTS:
         QTest::newRow("accounts, expenses") << "giderler" << WindowRegistry::Accounts << "" << "aciklama";
         QTest::newRow("accounts, incomes") << "gelirler" << WindowRegistry::Accounts << "" << "aciklama2";
         QTest::newRow("accounts, current accounts") << "cari" << WindowRegistry::Accounts << "" << "sikistir";
+        QTest::newRow("accounts, cheques and notes") << "ceksenet" << WindowRegistry::Accounts << "" << "tahsilet";
         QTest::newRow("accounts, banks") << "banka" << WindowRegistry::Accounts << "" << "bankasikistir";
         QTest::newRow("accounts, credit cards") << "kredi" << WindowRegistry::Accounts << "" << "kartsikistir";
         QTest::newRow("accounts after the cash box") << "kasa,giderler" << WindowRegistry::Accounts << "" << "aciklama";

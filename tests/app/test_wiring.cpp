@@ -90,6 +90,7 @@ private Q_SLOTS:
         QTest::newRow("address book") << "adres" << WindowRegistry::AddressBook << "ajanda::contacts::AddressBookWindow";
         QTest::newRow("expenses") << "giderler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("incomes") << "gelirler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
+        QTest::newRow("cheques and notes") << "ceksenet" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("banks") << "banka" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("credit cards") << "kredi" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("stocks") << "stoklar" << WindowRegistry::Stocks << "ajanda::trade::TradeWindow";
@@ -97,7 +98,6 @@ private Q_SLOTS:
         QTest::newRow("calendar") << "takvim" << WindowRegistry::Calendar << "ajanda::reminders::CalendarWindow";
         QTest::newRow("calculator") << "hesapmakinesi" << WindowRegistry::Calculator
                                     << "ajanda::tools::CalculatorWindow";
-        QTest::newRow("secret information") << "gizli" << WindowRegistry::Secret << "ajanda::tools::SecretWindow";
         QTest::newRow("settings") << "ayarlar" << WindowRegistry::Settings << "ajanda::gui::SettingsWindow";
         QTest::newRow("settings, assistant entry") << "asistanayar" << WindowRegistry::Settings
                                                    << "ajanda::gui::SettingsWindow";

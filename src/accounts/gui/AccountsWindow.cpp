@@ -2,6 +2,7 @@
 
 #include "accounts/gui/BankPage.h"
 #include "accounts/gui/CardPage.h"
+#include "accounts/gui/ChequesPage.h"
 #include "accounts/gui/CurrentAccountsPage.h"
 #include "accounts/gui/LedgerPage.h"
 #include "core/AgendaEvents.h"
@@ -63,12 +64,6 @@ AccountsWindow::AccountsWindow(QWidget* parent) : QWidget(parent)
         item->setTextAlignment(Qt::AlignHCenter);
         item->setSizeHint(QSize(124, 72));
     }
-    // The later pages are not built yet.
-    for (int i = Cheques; i < Banks; ++i) {
-        QListWidgetItem* item = m_bar->item(i);
-        item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-        item->setToolTip(QStringLiteral("Bu bölüm henüz kullanılamıyor"));
-    }
     auto* bl = new QVBoxLayout(barBox);
     bl->addWidget(m_bar);
 
@@ -80,6 +75,12 @@ AccountsWindow::AccountsWindow(QWidget* parent) : QWidget(parent)
     m_pages->addWidget(m_expenses);
     m_pages->addWidget(m_incomes);
     m_pages->addWidget(m_current);
+    m_cheques = new ChequesPage(m_pages);
+    m_pages->addWidget(m_cheques);
+    connect(m_cheques, &ChequesPage::closeRequested, this, [this] {
+        core::YardimciStop();
+        close();
+    });
     m_banks = new BankPage(m_pages);
     m_cards = new CardPage(m_pages);
     m_pages->addWidget(m_banks);
@@ -123,6 +124,8 @@ int AccountsWindow::currentPage() const
         return Incomes;
     if (m_pages->currentWidget() == m_current)
         return CurrentAccounts;
+    if (m_pages->currentWidget() == m_cheques)
+        return Cheques;
     if (m_pages->currentWidget() == m_banks)
         return Banks;
     if (m_pages->currentWidget() == m_cards)
@@ -136,6 +139,12 @@ void AccountsWindow::showPage(int page)
         m_pages->setCurrentWidget(m_current);
         m_bar->setCurrentRow(page);
         m_current->goster();
+        return;
+    }
+    if (page == Cheques) {
+        m_pages->setCurrentWidget(m_cheques);
+        m_bar->setCurrentRow(page);
+        m_cheques->goster();
         return;
     }
     if (page == Banks) {
@@ -203,6 +212,11 @@ void AccountsWindow::borcvermenu1(int index)
     m_current->borcvermenu1(index);
 }
 
+void AccountsWindow::borcalmenu1(int index)
+{
+    m_cheques->borcalmenu1(index);
+}
+
 void AccountsWindow::bankamenu1(int index)
 {
     m_banks->bankamenu1(index);
@@ -216,6 +230,7 @@ void AccountsWindow::kredimenu1(int index)
 void AccountsWindow::stklisttazele()
 {
     m_current->stklisttazele();
+    m_cheques->stklisttazele();
 }
 
 void AccountsWindow::kurdegistir()

@@ -14,6 +14,7 @@ namespace ajanda::accounts {
 
 class BankPage;
 class CardPage;
+class ChequesPage;
 class CurrentAccountsPage;
 class LedgerPage;
 
@@ -38,6 +39,7 @@ public:
     LedgerPage* expensesPage() const { return m_expenses; }
     LedgerPage* incomesPage() const { return m_incomes; }
     CurrentAccountsPage* currentAccountsPage() const { return m_current; }
+    ChequesPage* chequesPage() const { return m_cheques; }
     BankPage* bankPage() const { return m_banks; }
     CardPage* cardPage() const { return m_cards; }
     int currentPage() const;
@@ -57,6 +59,8 @@ public Q_SLOTS:
     void gelirmenu1(int index);
     // The current accounts' sort and filter pop-up, with the chosen index.
     void borcvermenu1(int index);
+    // The cheques and notes' sort and filter pop-up, with the chosen index.
+    void borcalmenu1(int index);
     // The bank page's sort and filter pop-up, with the chosen index.
     void bankamenu1(int index);
     // The card page's sort and filter pop-up, with the chosen index.
@@ -84,6 +88,7 @@ private:
     LedgerPage* m_expenses = nullptr;
     LedgerPage* m_incomes = nullptr;
     CurrentAccountsPage* m_current = nullptr;
+    ChequesPage* m_cheques = nullptr;
     BankPage* m_banks = nullptr;
     CardPage* m_cards = nullptr;
     trade::RateRow m_rates;

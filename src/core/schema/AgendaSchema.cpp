@@ -255,7 +255,10 @@ TableDef cari()
                 text(QStringLiteral("sec"), 1),
                 text(QStringLiteral("aciklama"), 255),
                 text(QStringLiteral("yer"), 1)};
-    t.indexes = {byDate(t.name, QStringLiteral("tarih1")), index(t.name, QStringLiteral("adi"), {QStringLiteral("adi")})};
+    t.indexes = {byDate(t.name, QStringLiteral("tarih1")), index(t.name, QStringLiteral("adi"), {QStringLiteral("adi")}),
+                 // a person's balance in one unit, and every person's
+                 index(t.name, QStringLiteral("stokkodu"),
+                       {QStringLiteral("stokkodu"), QStringLiteral("adi"), QStringLiteral("yer")})};
     return t;
 }
 
@@ -277,7 +280,8 @@ TableDef cek()
                 text(QStringLiteral("durum"), 1)};
     t.indexes = {index(t.name, QStringLiteral("tarih2"), {QStringLiteral("tarih2")}),
                  index(t.name, QStringLiteral("tarih"), {QStringLiteral("tarih")}),
-                 index(t.name, QStringLiteral("adi"), {QStringLiteral("adi")})};
+                 index(t.name, QStringLiteral("adi"), {QStringLiteral("adi")}),
+                 index(t.name, QStringLiteral("banka"), {QStringLiteral("banka")})};
     return t;
 }
 
@@ -294,8 +298,9 @@ TableDef banka()
                 text(QStringLiteral("aciklama"), 255),
                 text(QStringLiteral("yer"), 1)};
     t.indexes = {byDate(t.name), index(t.name, QStringLiteral("banka"), {QStringLiteral("banka")}),
-                 // the balance of a currency, in one bank or in all
-                 index(t.name, QStringLiteral("stokkodu"), {QStringLiteral("stokkodu"), QStringLiteral("banka")})};
+                 // the balance of a currency, in one bank or in all, read from the index alone
+                 index(t.name, QStringLiteral("stokkodu"),
+                       {QStringLiteral("stokkodu"), QStringLiteral("banka"), QStringLiteral("yer"), QStringLiteral("miktar")})};
     return t;
 }
 
