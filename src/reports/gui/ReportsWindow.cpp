@@ -189,6 +189,7 @@ ReportsWindow::PeriodBox ReportsWindow::makePeriod(QWidget* parent, bool withMon
     g->addWidget(ile, row, 2);
     g->addWidget(p.last, row, 3);
     g->addWidget(arasi, row, 4);
+    g->setColumnStretch(5, 1); // the range's pickers stay beside its option
     return p;
 }
 
