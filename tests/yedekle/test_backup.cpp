@@ -255,6 +255,18 @@ void TestBackup::splitRefusals()
     } catch (const Refusal& r) {
         QVERIFY(r.text().contains(QStringLiteral("Türkçe kod sayfasında")));
     }
+    // 2 GB or more does not fit the template's length (a sparse file: nothing is read).
+    {
+        QFile big(path("kaynak/buyuk.mdb"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(kMaxSplitLength + 1));
+    }
+    try {
+        splitToVolumes({path("kaynak/buyuk.mdb"), path("yedek"), false, kVolume});
+        QFAIL("split a file of 2 GB");
+    } catch (const Refusal& r) {
+        QVERIFY(r.text().startsWith(QStringLiteral("Seçtiğiniz dosya 2 GB ya da daha büyük.")));
+    }
     // Too many volumes for the template's count.
     QVERIFY(writeBytes(path("kaynak/b.mdb"), QByteArray(40000, 'x')));
     QVERIFY_THROWS_EXCEPTION(Refusal, splitToVolumes({path("kaynak/b.mdb"), path("yedek"), false, 1}));
