@@ -6,6 +6,7 @@
 #include "accounts/Banks.h"
 #include "accounts/CashBox.h"
 #include "core/AgendaEvents.h"
+#include "core/schema/AgendaSchema.h"
 #include "support/AgendaFixture.h"
 #include "trade/StockLedger.h"
 
@@ -335,6 +336,18 @@ private Q_SLOTS:
         QCOMPARE(Banks::fixedCurrencies().size(), 15);
         QCOMPARE(Banks::fixedCurrencies().first(), QStringLiteral("TL"));
         QCOMPARE(Banks::fixedCurrencies().last(), QStringLiteral("ECU"));
+    }
+
+    // A file made before the firm and currency indexes differs from the
+    // definition, so the start-up's check sends it through the schema update.
+    void olderFilesLackTheNewIndexes()
+    {
+        QVERIFY(schema::verifyAgainstDefinition(db, schema::agendaTables()).isEmpty());
+        db.execute(QStringLiteral("DROP INDEX ix_kredi_firmaadi"));
+        db.execute(QStringLiteral("DROP INDEX ix_banka_stokkodu"));
+        const QString found = schema::verifyAgainstDefinition(db, schema::agendaTables()).join(QLatin1Char('\n'));
+        QVERIFY2(found.contains(QStringLiteral("ix_kredi_firmaadi")), qPrintable(found));
+        QVERIFY2(found.contains(QStringLiteral("ix_banka_stokkodu")), qPrintable(found));
     }
 };
 

@@ -20,9 +20,8 @@ class LedgerPage;
 
 // "Gelir - gider ve diğer hesaplar": six ledgers on six pages, one shown at
 // a time, chosen on the "İşlemler" list bar or by the main window's
-// "H&esaplar" entries through the page procedures. The expense, income and
-// current-account pages are here; the cheques and notes, banks and credit
-// cards pages come later, and their list-bar items stay disabled until then.
+// "H&esaplar" entries through the page procedures: expenses, incomes,
+// current accounts, cheques and notes, bank accounts and credit cards.
 //
 // Registered as WindowRegistry::Accounts while it is open: the main window
 // calls its page procedures and sort procedures; ratesChanged (the rates
