@@ -14,6 +14,8 @@
 #include "core/gui/settings/SettingsWindow.h"
 #include "support/AgendaFixture.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -114,6 +116,42 @@ private Q_SLOTS:
         auto* bar = w->control<QTreeWidget>(QStringLiteral("listbar"));
         QVERIFY(bar->currentItem());
         QCOMPARE(bar->topLevelItemCount(), 3);
+    }
+
+    // Every page, not only the first: inputs named, buttons with a key of their own.
+    void everyPageIsUsableByKeyboardAndScreenReader()
+    {
+        auto w = open();
+        for (const QString& page : core::prefs::pageKeys()) {
+            w->sayfasec(page);
+            QStringList unnamed, missing;
+            QHash<QChar, QString> keysSeen;
+            for (QWidget* c : w->findChildren<QWidget*>()) {
+                if (!c->isVisibleTo(w.get()))
+                    continue;
+                const bool input = qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) ||
+                                   qobject_cast<QAbstractSpinBox*>(c) || qobject_cast<QAbstractButton*>(c);
+                if (!input || qobject_cast<QComboBox*>(c->parentWidget()) ||
+                    qobject_cast<QAbstractSpinBox*>(c->parentWidget()))
+                    continue;
+                QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c);
+                if (!iface || iface->text(QAccessible::Name).trimmed().isEmpty())
+                    unnamed << c->objectName();
+                if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+                    const int amp = b->text().indexOf(QLatin1Char('&'));
+                    if (amp < 0 || amp + 1 >= b->text().size()) {
+                        missing << b->text();
+                        continue;
+                    }
+                    const QChar k = b->text().at(amp + 1).toLower();
+                    QVERIFY2(!keysSeen.contains(k), qPrintable(page + QStringLiteral(": ") + keysSeen.value(k) +
+                                                                 QStringLiteral(" / ") + b->text()));
+                    keysSeen.insert(k, b->text());
+                }
+            }
+            QVERIFY2(unnamed.isEmpty(), qPrintable(page + QStringLiteral(": ") + unnamed.join(QStringLiteral(", "))));
+            QVERIFY2(missing.isEmpty(), qPrintable(page + QStringLiteral(": ") + missing.join(QStringLiteral(", "))));
+        }
     }
 
     void applyStoresAndSaysSo()
