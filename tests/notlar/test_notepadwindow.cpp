@@ -149,6 +149,7 @@ void TestNotepadWindow::notesTakeSlotsAndSwitchMenus()
     NoteWindow* a = m_w->activeNote();
     QVERIFY(a);
     QCOMPARE(a->caption(), QStringLiteral("yeni-2"));
+    QCoreApplication::processEvents();
     QCOMPARE(menuTitles(), (QStringList{"&Dosya", "&Düzen", "&Ara", "&Seçenekler", "&Pencere"}));
     for (int i = 3; i <= 9; ++i)
         QVERIFY(m_w->action(QStringLiteral("key%1").arg(i))->isEnabled());

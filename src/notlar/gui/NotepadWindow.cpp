@@ -335,16 +335,33 @@ bool NotepadWindow::eventFilter(QObject* watched, QEvent* e)
     return QMainWindow::eventFilter(watched, e);
 }
 
-void NotepadWindow::updateMenus()
+void NotepadWindow::showMenuBar()
 {
+    m_menuBarPending = false;
     const bool any = m_slots.openNotes() > 0;
     QMenuBar* bar = menuBar();
+    if (m_menuBarShowsNotes.has_value() && *m_menuBarShowsNotes == any)
+        return;
+    m_menuBarShowsNotes = any;
     bar->clear();
     if (any) {
         for (QMenu* m : {m_noteFile, m_edit, m_searchMenu, m_options, m_window})
             bar->addMenu(m);
     } else {
         bar->addMenu(m_frameFile);
+    }
+}
+
+void NotepadWindow::updateMenus()
+{
+    const bool any = m_slots.openNotes() > 0;
+    // The menu bar changes once the command that opened or closed the note
+    // (often chosen from that very bar) has returned.
+    if (!m_menuBarShowsNotes.has_value()) {
+        showMenuBar();
+    } else if (!m_menuBarPending) {
+        m_menuBarPending = true;
+        QTimer::singleShot(0, this, &NotepadWindow::showMenuBar);
     }
     for (QAction* a : m_noteTools)
         a->setEnabled(any);

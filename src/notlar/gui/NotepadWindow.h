@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -78,6 +79,7 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void updateMenus();
+    void showMenuBar();
     void fillWindowList(QMenu* menu, QList<QAction*>& added);
     NoteWindow* makeNote();
     bool askToClose(NoteWindow* note);
@@ -111,7 +113,8 @@ private:
     NoteSlots m_slots;
     SearchState m_search;
     QString m_lastFolder;
-    bool m_closing = false;
+    bool m_menuBarPending = false;
+    std::optional<bool> m_menuBarShowsNotes; // what the bar shows now
 };
 
 } // namespace ajanda::notlar
