@@ -71,6 +71,8 @@ private Q_SLOTS:
         dialogs = d.get();
         gui::setDialogs(std::move(d));
         played.clear();
+        // The tick sound, found in the data folder first.
+        QVERIFY(testkit::writeFile(fx->home().appDir() + QStringLiteral("checked.wav"), "RIFF"));
         gui::setSoundSink([this](const QString& path, bool) { played << QFileInfo(path).fileName(); });
     }
     void cleanup()
