@@ -256,9 +256,11 @@ TableDef cari()
                 text(QStringLiteral("aciklama"), 255),
                 text(QStringLiteral("yer"), 1)};
     t.indexes = {byDate(t.name, QStringLiteral("tarih1")), index(t.name, QStringLiteral("adi"), {QStringLiteral("adi")}),
-                 // a person's balance in one unit, and every person's
+                 // a person's balance in one unit, and every person's, read
+                 // from the index alone
                  index(t.name, QStringLiteral("stokkodu"),
-                       {QStringLiteral("stokkodu"), QStringLiteral("adi"), QStringLiteral("yer")})};
+                       {QStringLiteral("stokkodu"), QStringLiteral("adi"), QStringLiteral("yer"),
+                        QStringLiteral("miktar")})};
     return t;
 }
 
