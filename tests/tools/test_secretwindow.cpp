@@ -538,9 +538,11 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(pdf).size() > 1000);
         QVERIFY(testkit::readFile(pdf).startsWith("%PDF"));
 
-        delete preview;
+        QPointer<reports::ReportPreview> shown(preview);
         w->close();
         QApplication::processEvents();
+        QVERIFY(!shown || !shown->isVisible()); // the records in clear go with the window
+        delete shown;
         int searched = 0;
         for (const QString& root : {fx->home().root(), tmp, cache}) {
             QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);

@@ -11,6 +11,7 @@
 #include "core/gui/widgets/LabelTitleDialog.h"
 #include "reports/ReportEngine.h"
 #include "reports/gui/PrintSetup.h"
+#include "reports/gui/ReportPreview.h"
 #include "reports/gui/ReportRunner.h"
 
 #include <QAbstractListModel>
@@ -649,7 +650,8 @@ void SecretWindow::rapor()
         e.setMemoryRows(std::move(rows));
         if (damaged > 0)
             sayError(QStringLiteral("Surprised"), kDamagedText);
-        reports::runReport(e, this);
+        if (QWidget* preview = reports::runReport(e, this))
+            m_previews.push_back(preview);
     });
 }
 
@@ -689,6 +691,11 @@ void SecretWindow::closeEvent(QCloseEvent* e)
     }
     m_store.lock(); // wipes the data key
     clearBoxes();
+    // The previews of the report hold the records in clear: they go too.
+    for (const QPointer<QWidget>& p : std::as_const(m_previews))
+        if (p)
+            p->close();
+    m_previews.clear();
     m_registration.release();
     disconnect(&core::events(), nullptr, this, nullptr);
     QWidget::closeEvent(e);

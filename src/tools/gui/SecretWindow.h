@@ -3,6 +3,8 @@
 #include "core/WindowRegistry.h"
 #include "tools/SecretInfo.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -27,7 +29,8 @@ class SecretTitleModel;
 // afterwards: enter it; once accepted, change it or go on with ">>>") and the
 // records page (a title, seven lines whose captions the user names, a note).
 // The contents are sealed by SecretInfo; the data key is held only while
-// the window is open and wiped when it closes.
+// the window is open and wiped when it closes, and the report previews
+// opened from it (the records in clear) close with it.
 //
 // Keys: Enter in the password box is the first button, a space there is
 // ignored; Esc closes; F3 in a line opens its caption's title dialog (as a
@@ -103,6 +106,7 @@ private:
     std::array<QPushButton*, kSecretLineCount> m_captions{};
     std::array<gui::MaskedLineEdit*, kSecretLineCount> m_lines{};
     QPlainTextEdit* m_note = nullptr;
+    QList<QPointer<QWidget>> m_previews; // the report previews opened from here
     QString m_damagedShown; // the title whose damage was last reported
     bool m_shownOnce = false;
     core::WindowRegistration m_registration;
