@@ -149,7 +149,19 @@ NotepadWindow::NotepadWindow(QWidget* parent) : QMainWindow(parent), m_lastFolde
     qApp->installEventFilter(this);
 }
 
-NotepadWindow::~NotepadWindow() { qApp->removeEventFilter(this); }
+NotepadWindow::~NotepadWindow()
+{
+    qApp->removeEventFilter(this);
+    // The notes go first, while the frame is still whole: nothing they
+    // signal on the way out reaches it.
+    QObject::disconnect(m_mdi, nullptr, this, nullptr);
+    for (NoteWindow* n : notes()) {
+        QObject::disconnect(n, nullptr, this, nullptr);
+        QObject::disconnect(n->edit(), nullptr, this, nullptr);
+    }
+    delete m_mdi;
+    m_mdi = nullptr;
+}
 
 QAction* NotepadWindow::makeAction(const QString& name, const QString& text, std::function<void()> run,
                                    const QKeySequence& key)
