@@ -102,6 +102,13 @@ void ChequesPage::buildUi()
     m_list = new gui::RecordListView(QStringLiteral("cekliste"), QStringLiteral("Çek ve senet kayıtları listesi"), this);
     m_list->setPagedModel(m_model);
     m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->setWordWrap(false);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
+    // The kind and the direction are one letter; the name gets the room.
+    const int letter = m_list->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 12;
+    const int widths[] = {letter, 170, 90, 60, letter, 90, 90, 140, 80, 110, 160};
+    for (int i = 0; i < int(std::size(widths)); ++i)
+        m_list->horizontalHeader()->resizeSection(i, widths[i]);
     m_list->setMinimumSize(400, 150);
     m_list->installEventFilter(this);
     m_list->setToolTip(QStringLiteral("Delete: seçili kaydı sil, sağ tuş veya Menü tuşu: sıralama"));
@@ -237,6 +244,7 @@ void ChequesPage::buildUi()
     m_doneLabel->setObjectName(QStringLiteral("tahsiledildi"));
     m_doneLabel->setAlignment(Qt::AlignCenter);
     m_doneLabel->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    m_doneLabel->setMinimumHeight(m_action->sizeHint().height()); // the frame keeps its height
     m_doneLabel->hide();
     auto* fl = new QHBoxLayout(m_frame);
     fl->addWidget(m_move);
