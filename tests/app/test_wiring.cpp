@@ -146,6 +146,43 @@ private Q_SLOTS:
         QVERIFY(accounts->currentPage() != incomes);
     }
 
+    // The report buttons of other windows, and the main window's report
+    // menu entries, open the reports window on their page.
+    void reportButtonsOpenTheirPage_data()
+    {
+        QTest::addColumn<QString>("command"); // opens the window holding the button; empty: the menu entry
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("page");
+        QTest::newRow("expenses") << "giderler" << WindowRegistry::Accounts << "rapor" << 1;
+        QTest::newRow("incomes") << "gelirler" << WindowRegistry::Accounts << "rapor2" << 2;
+        QTest::newRow("current accounts") << "cari" << WindowRegistry::Accounts << "carirapor" << 6;
+        QTest::newRow("purchases and sales") << "stoklar" << WindowRegistry::Stocks << "rapor" << 5;
+        QTest::newRow("reminders") << "hatirlat" << WindowRegistry::Reminders << "rapor" << 10;
+        QTest::newRow("menu, cash") << "" << "" << "rapor3" << 3;
+    }
+    void reportButtonsOpenTheirPage()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        QFETCH(int, page);
+        if (command.isEmpty()) {
+            m_window->trigger(button);
+        } else {
+            m_window->trigger(command);
+            auto* w = qobject_cast<QWidget*>(WindowRegistry::instance().window(window));
+            QVERIFY(w);
+            auto* b = w->findChild<QPushButton*>(button);
+            QVERIFY(b);
+            QVERIFY(b->isEnabled());
+            b->click();
+        }
+        QObject* reports = WindowRegistry::instance().window(WindowRegistry::Reports);
+        QVERIFY(reports);
+        QCOMPARE(reports->property("currentPage").toInt(), page);
+    }
+
     void helpAndAboutOpen_data()
     {
         QTest::addColumn<QString>("way");

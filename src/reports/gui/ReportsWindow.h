@@ -39,6 +39,7 @@ namespace ajanda::reports {
 // (karttazele) and reminderCategoriesChanged (unutkategoritazele).
 class ReportsWindow : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(int currentPage READ currentPage)
 public:
     explicit ReportsWindow(QWidget* parent = nullptr);
     ~ReportsWindow() override;
