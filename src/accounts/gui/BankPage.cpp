@@ -801,15 +801,16 @@ void BankPage::sil()
 
 void BankPage::yeni()
 {
+    // The entry is reset as after a save: the bank stays.
     relist();
-    resetEntry(false);
+    resetEntry(true);
     focusFirst();
 }
 
 void BankPage::tumu()
 {
     relist();
-    resetEntry(false);
+    resetEntry(true);
 }
 
 void BankPage::sikistir()
