@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace ajanda::yedekle {
 
@@ -49,9 +50,52 @@ const SizeChoice kSizes[] = {{"1,44 MB", kFloppyVolume},
 
 const QString kNoMedium = QStringLiteral("(Çıkarılabilir disk yok)");
 
-struct WaitPointer {
-    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
+// The hourglass while a long step works; a question or message in between
+// gets the ordinary pointer back while it is up.
+class WaitPointer {
+public:
+    WaitPointer() : m_previous(core::setMessenger(std::make_unique<Asking>(this)))
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitPointer()
+    {
+        QApplication::restoreOverrideCursor();
+        core::setMessenger(std::move(m_previous));
+    }
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+
+private:
+    class Asking : public core::Messenger {
+    public:
+        explicit Asking(WaitPointer* owner) : m_owner(owner) {}
+        void say(const QString& animation, const QString& text, int style, const QString& title) override
+        {
+            Released r;
+            m_owner->m_previous->say(animation, text, style, title);
+        }
+        core::Answer ask(const QString& animation, const QString& text, const QString& title, core::Buttons buttons,
+                         int style, core::Answer defaultAnswer) override
+        {
+            Released r;
+            return m_owner->m_previous->ask(animation, text, title, buttons, style, defaultAnswer);
+        }
+        void sayAndWait(const QString& animation, const QString& text, int style, const QString& title) override
+        {
+            Released r;
+            m_owner->m_previous->sayAndWait(animation, text, style, title);
+        }
+        void stop() override { m_owner->m_previous->stop(); }
+
+    private:
+        struct Released {
+            Released() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+            ~Released() { QApplication::restoreOverrideCursor(); }
+        };
+        WaitPointer* m_owner;
+    };
+    std::unique_ptr<core::Messenger> m_previous;
 };
 
 void tell(const QString& text, int style, const QString& title)
