@@ -238,6 +238,20 @@ void TestNotepadWindow::saveOtherExtensionAsksForName()
     QCOMPARE(n->caption(), m_home->path(QStringLiteral("liste.txt")));
     QVERIFY(!n->isChanged());
     QCOMPARE(recentFiles(), QStringList{path}); // saving does not change the recent files
+
+    // The ".txt" file the dialog did not ask about: replaced only when confirmed.
+    typeText(n->edit(), QStringLiteral("y"));
+    const QString other = m_home->path(QStringLiteral("liste2.txt"));
+    QVERIFY(testkit::writeFile(other, "başka"));
+    rec().answers << core::Answer::No;
+    dlg().answers << m_home->path(QStringLiteral("liste2"));
+    QVERIFY(!m_w->saveAs(n));
+    QCOMPARE(rec().messages().last().defaultAnswer, core::Answer::No);
+    QCOMPARE(testkit::readFile(other), QByteArray("başka"));
+    rec().answers << core::Answer::Yes;
+    dlg().answers << m_home->path(QStringLiteral("liste2"));
+    QVERIFY(m_w->saveAs(n));
+    QCOMPARE(testkit::readFile(other), QByteArray("xy- bir\n"));
 }
 
 void TestNotepadWindow::saveAsCancelledChangesNothing()

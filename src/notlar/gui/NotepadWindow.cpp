@@ -554,7 +554,15 @@ QString NotepadWindow::askSaveName(const QString& dialogTitle, const QString& pr
     const QString start =
         proposed.isEmpty() ? startFolder()
                            : (QFileInfo(proposed).isAbsolute() ? proposed : QDir(startFolder()).filePath(proposed));
-    return withDefaultSuffix(gui::dialogs().saveFileName(this, dialogTitle, start, fileFilter()));
+    const QString chosen = gui::dialogs().saveFileName(this, dialogTitle, start, fileFilter());
+    const QString path = withDefaultSuffix(chosen);
+    // The dialog asked about the name as typed; the ".txt" file is another.
+    if (path != chosen && QFileInfo::exists(path)
+        && core::askToDestroy(QFileInfo(path).fileName() + QStringLiteral(" zaten var.\nBunu değiştirmek istiyor musunuz?"),
+                              title())
+               != core::Answer::Yes)
+        return {};
+    return path;
 }
 
 bool NotepadWindow::writeNote(NoteWindow* note, const QString& path)
