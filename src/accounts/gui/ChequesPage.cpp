@@ -261,6 +261,8 @@ void ChequesPage::buildUi()
     auto* tumu = button(QStringLiteral("T&ümü"), "cektumu", this, QStringLiteral("Tüm kayıtları listeleyin"));
     auto* kapat = button(QStringLiteral("Ka&pat"), "cekkapat", this, QStringLiteral("Pencereyi kapatın"));
     m_report = button(QStringLiteral("Rapor&la"), "cekrapor", this, QStringLiteral("Çek ve senet raporları"));
+    // Waits for the reports window, which opens on its cheque page.
+    m_report->setEnabled(gui::hasWindowFactory(QString::fromLatin1(core::WindowRegistry::Reports)));
     connect(kaydet, &QPushButton::clicked, this, &ChequesPage::kaydet);
     connect(duzelt, &QPushButton::clicked, this, &ChequesPage::duzelt);
     connect(sil, &QPushButton::clicked, this, &ChequesPage::sil);
