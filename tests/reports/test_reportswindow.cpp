@@ -285,6 +285,14 @@ private Q_SLOTS:
         QVERIFY(!child<QCheckBox>("renkli")->isVisible());
         w->addressTabs()->setCurrentIndex(0);
         QVERIFY(child<QCheckBox>("ekranda")->isVisible());
+        // Ctrl+PgDown and Ctrl+PgUp step through the pages from any box.
+        w->sayfasec(CardsPage);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w->currentPage(), int(RemindersPage));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w->currentPage(), int(AddressesPage));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(w->currentPage(), int(RemindersPage));
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QTRY_VERIFY(!w->isVisible());
         QVERIFY(!core::WindowRegistry::instance().isOpen(QString::fromLatin1(core::WindowRegistry::Reports)));

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -258,6 +259,14 @@ void ReportsWindow::buildUi()
     outer->addLayout(bottom);
 
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    // Ctrl+PgDown / Ctrl+PgUp step through the pages from any box (Ctrl+Tab
+    // belongs to the main window's area).
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
+    for (QShortcut* sc : {next, previous})
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(next, &QShortcut::activated, this, [this] { sayfasec((currentPage() + 1) % PageCount); });
+    connect(previous, &QShortcut::activated, this, [this] { sayfasec((currentPage() + PageCount - 1) % PageCount); });
     connect(m_preview, &QCheckBox::toggled, this, &ReportsWindow::showPreviewMode);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int p) {
         gui::playSound(QStringLiteral("checked"));
@@ -1270,8 +1279,10 @@ bool ReportsWindow::eventFilter(QObject* o, QEvent* e)
 {
     auto select = [o] {
         if (auto* b = qobject_cast<QRadioButton*>(o->property("selects").value<QObject*>()))
-            if (!b->isChecked())
+            if (!b->isChecked()) {
                 b->setChecked(true);
+                gui::playSound(QStringLiteral("checked"));
+            }
     };
     switch (e->type()) {
     case QEvent::FocusIn:
