@@ -253,6 +253,12 @@ void BackupWindow::build()
     statusRow->addWidget(m_status, 1);
     statusRow->addWidget(m_progress);
     top->addLayout(statusRow);
+    // The line keeps its room while hidden, so the window does not jump.
+    for (QWidget* w : {static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_progress)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     m_status->hide();
     m_progress->hide();
     // Room for a whole path in the boxes.
