@@ -287,6 +287,23 @@ private Q_SLOTS:
         QVERIFY(main.sidePanelHidden());
     }
 
+    // The main window's assistant button changes the three keys; the open
+    // window's boxes follow, while its other unapplied boxes stay.
+    void assistantBoxesFollowTheMainWindow()
+    {
+        auto w = open();
+        box(*w, "clq")->setChecked(true);
+        QVERIFY(box(*w, "asistan")->isChecked());
+        Settings().set({{keys::Assistant, QStringLiteral("0")},
+                        {keys::AssistantGreets, QStringLiteral("0")},
+                        {keys::AssistantAnimation, QStringLiteral("0")}});
+        Q_EMIT core::events().settingsChanged();
+        QVERIFY(!box(*w, "asistan")->isChecked());
+        QVERIFY(!box(*w, "animation")->isChecked());
+        QVERIFY(!box(*w, "start")->isVisibleTo(w.get()));
+        QVERIFY(box(*w, "clq")->isChecked());
+    }
+
     void mainWindowMenuHighlight()
     {
         gui::MainWindow main;
