@@ -870,6 +870,12 @@ void CardPage::kaydet()
             }))
             return;
     }
+    if (r.problem == CardProblem::NoKind) {
+        // A card kept without its kind (brought from another agenda).
+        surprised(QStringLiteral("Lütfen kart cinsini (Visa,Mc,Amex v.s.) girin veya listeden seçin..."));
+        m_kind->setFocus();
+        return;
+    }
     if (r.problem != CardProblem::None)
         return; // the boxes were checked just before; nothing was written
     relist();
