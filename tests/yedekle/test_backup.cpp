@@ -42,6 +42,7 @@ private Q_SLOTS:
 
     void restoreToBothTargets();
     void restoreAsksBeforeReplacing();
+    void templateOfAnEarlierVersion();
     void damagedSeriesIsRefused_data();
     void damagedSeriesIsRefused();
     void restoreOfNoDatabaseIsRefused();
@@ -371,6 +372,28 @@ void TestBackup::restoreAsksBeforeReplacing()
     m_rec->answers = {core::Answer::Yes};
     QCOMPARE(restoreSeries({tpl, true, {}, false}), Outcome::Done);
     QCOMPARE(bytesOf(source), original);
+}
+
+void TestBackup::templateOfAnEarlierVersion()
+{
+    // A template whose path names a drive letter: restored into a folder,
+    // never to a place this computer does not have.
+    const QString source = path("kaynak/ajanda.mdb");
+    makeDatabase(source, 400);
+    const QByteArray original = bytesOf(source);
+    const QString tpl = makeSeries(source);
+    const Series s = readSeries(tpl);
+    QVERIFY(writeBytes(tpl, *encodeTemplate({s.record.fileLength, QStringLiteral("C:\\Zeltrano\\Ajanda\\ajanda.mdb"),
+                                             s.record.count, 0})));
+    try {
+        restoreSeries({tpl, true, {}, false});
+        QFAIL("restored to a drive letter");
+    } catch (const Refusal& r) {
+        QVERIFY(r.text().startsWith(QStringLiteral("Şablondaki orijinal konum")));
+    }
+    QDir().mkpath(path("geri"));
+    QCOMPARE(restoreSeries({tpl, false, path("geri"), false}), Outcome::Done);
+    QCOMPARE(bytesOf(path("geri/ajanda.mdb")), original);
 }
 
 void TestBackup::damagedSeriesIsRefused_data()
