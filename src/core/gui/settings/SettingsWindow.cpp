@@ -614,6 +614,9 @@ QWidget* SettingsWindow::buildLabelPage()
         grid->addWidget(m_labelBoxes[i], i / 2, (i % 2) * 2 + 1);
     }
     col->addLayout(grid);
+    auto* unit = new QLabel(QStringLiteral("Genişlik, yükseklik, boşluk ve aralıklar santimetre olarak girilir."), page);
+    unit->setWordWrap(true);
+    col->addWidget(unit);
 
     auto* buttons = new QHBoxLayout;
     auto* fresh = commandButton(QStringLiteral("&Yeni"), "yeni", page, QStringLiteral("Yeni bir etiket şablonu tanımla"));
