@@ -93,6 +93,9 @@ void BankPage::buildUi()
     m_list->setPagedModel(m_model);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setMinimumSize(400, 160);
+    // The direction column holds one sign.
+    m_list->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Fixed);
+    m_list->setColumnWidth(4, 28);
     m_list->installEventFilter(this);
     m_list->setToolTip(QStringLiteral("Delete: seçili kaydı sil, sağ tuş veya Menü tuşu: sıralama"));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
