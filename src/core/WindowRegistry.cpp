@@ -12,23 +12,60 @@ WindowRegistry& WindowRegistry::instance()
     return r;
 }
 
-void WindowRegistry::opened(const QString& name, QObject* window) { m_open.insert(name, window); }
+void WindowRegistry::opened(const QString& name, QObject* window)
+{
+    m_open.insert(name, {QPointer<QObject>(window)});
+}
+
+void WindowRegistry::openedCopy(const QString& name, QObject* window)
+{
+    QList<QPointer<QObject>>& copies = m_open[name];
+    copies.removeIf([window](const QPointer<QObject>& p) { return !p || p.data() == window; });
+    copies.append(window);
+}
 
 void WindowRegistry::closed(const QString& name) { m_open.remove(name); }
+
+void WindowRegistry::closed(const QString& name, const QObject* window)
+{
+    const auto it = m_open.find(name);
+    if (it == m_open.end())
+        return;
+    // Compares addresses only: the window may be on its way out.
+    it->removeIf([window](const QPointer<QObject>& p) { return !p || p.data() == window; });
+    if (it->isEmpty())
+        m_open.erase(it);
+}
 
 bool WindowRegistry::isOpen(const QString& name) const { return window(name) != nullptr; }
 
 QObject* WindowRegistry::window(const QString& name) const
 {
     const auto it = m_open.constFind(name);
-    return it == m_open.constEnd() ? nullptr : it->data();
+    if (it == m_open.constEnd())
+        return nullptr;
+    for (const QPointer<QObject>& p : *it)
+        if (p)
+            return p.data();
+    return nullptr;
+}
+
+QList<QObject*> WindowRegistry::windows(const QString& name) const
+{
+    QList<QObject*> out;
+    const auto it = m_open.constFind(name);
+    if (it != m_open.constEnd())
+        for (const QPointer<QObject>& p : *it)
+            if (p)
+                out << p.data();
+    return out;
 }
 
 QStringList WindowRegistry::openNames() const
 {
     QStringList names;
     for (auto it = m_open.constBegin(); it != m_open.constEnd(); ++it)
-        if (it->data())
+        if (window(it.key()))
             names << it.key();
     return names;
 }
@@ -64,9 +101,21 @@ bool WindowRegistry::hasProcedure(const QObject* window, const char* procedure, 
 
 bool WindowRegistry::call(const QString& name, const char* procedure, const QVariantList& args) const
 {
-    QObject* w = window(name);
-    if (!w)
+    const QList<QObject*> open = windows(name);
+    if (open.isEmpty())
         return false;
+    bool ok = true;
+    for (QObject* w : open) {
+        // A procedure may close a copy; the others are still told.
+        QPointer<QObject> guard(w);
+        if (guard)
+            ok = callOne(name, guard.data(), procedure, args) && ok;
+    }
+    return ok;
+}
+
+bool WindowRegistry::callOne(const QString& name, QObject* w, const char* procedure, const QVariantList& args) const
+{
     const QMetaMethod m = findProcedure(w, procedure, args);
     if (!m.isValid()) {
         const QString fault = QStringLiteral("window \"%1\" has no procedure %2 taking %3 argument(s)")
@@ -101,13 +150,21 @@ void WindowRegistration::open(const QString& name, QObject* window)
     WindowRegistry::instance().opened(name, window);
 }
 
+void WindowRegistration::openCopy(const QString& name, QObject* window)
+{
+    release();
+    m_name = name;
+    m_window = window;
+    WindowRegistry::instance().openedCopy(name, window);
+}
+
 void WindowRegistration::release()
 {
     if (m_name.isEmpty())
         return;
     WindowRegistry& reg = WindowRegistry::instance();
-    if (m_window && reg.window(m_name) == m_window.data())
-        reg.closed(m_name);
+    if (m_window)
+        reg.closed(m_name, m_window.data());
     m_name.clear();
     m_window.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -21,6 +22,11 @@ namespace ajanda::core {
 // arguments it does not take) is a programming fault: it is logged with
 // qCritical, asserts in debug builds, and throws MissingProcedure while the
 // registry is strict (tests switch that on, so such a call fails the test).
+//
+// Some kinds may be open several times at once (the analysis windows): each
+// copy registers under the kind's name with openedCopy(). A call by name
+// reaches every open copy, window() gives the first one opened, and the kind
+// counts as open until its last copy closes.
 class WindowRegistry {
 public:
     // Window names used across the program.
@@ -45,14 +51,18 @@ public:
 
     static WindowRegistry& instance();
 
-    void opened(const QString& name, QObject* window);
-    void closed(const QString& name);
+    void opened(const QString& name, QObject* window);      // the one window of `name`
+    void openedCopy(const QString& name, QObject* window);  // one more copy of kind `name`
+    void closed(const QString& name);                       // every window of `name`
+    void closed(const QString& name, const QObject* window); // that window only
     bool isOpen(const QString& name) const;  // windowOpenFlag
     QObject* window(const QString& name) const;
+    QList<QObject*> windows(const QString& name) const; // every open copy, first opened first
     template <class T> T* find(const QString& name) const { return qobject_cast<T*>(window(name)); }
     QStringList openNames() const;
 
-    // Calls a named procedure of an open window; false when it is closed.
+    // Calls a named procedure of every open window of `name`; false when
+    // none is open.
     bool call(const QString& name, const char* procedure, const QVariantList& args = {}) const;
     // True when `window` has a public procedure of that name taking `args`.
     static bool hasProcedure(const QObject* window, const char* procedure, const QVariantList& args = {});
@@ -67,7 +77,9 @@ public:
     void clear(); // tests
 
 private:
-    QHash<QString, QPointer<QObject>> m_open;
+    bool callOne(const QString& name, QObject* w, const char* procedure, const QVariantList& args) const;
+
+    QHash<QString, QList<QPointer<QObject>>> m_open;
     bool m_strict = false;
 };
 
@@ -82,6 +94,7 @@ public:
     ~WindowRegistration() { release(); }
 
     void open(const QString& name, QObject* window);
+    void openCopy(const QString& name, QObject* window); // a kind with several copies
     void release();
     bool isOpen() const { return !m_name.isEmpty(); }
 

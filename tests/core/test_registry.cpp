@@ -106,6 +106,35 @@ private Q_SLOTS:
         QVERIFY(!reg.isOpen(WindowRegistry::CashBox));
     }
 
+    void copiesAreAllCalledAndOpenUntilTheLastCloses()
+    {
+        auto& reg = WindowRegistry::instance();
+        const QString kind = QStringLiteral("birimanaliz");
+        FakeWindow first, second;
+        auto* third = new FakeWindow;
+        WindowRegistration a, b, c;
+        a.openCopy(kind, &first);
+        b.openCopy(kind, &second);
+        c.openCopy(kind, third);
+        QCOMPARE(reg.windows(kind), (QList<QObject*>{&first, &second, third}));
+        QCOMPARE(reg.window(kind), &first);
+        QVERIFY(reg.call(kind, "kurdegistir"));
+        QCOMPARE(first.refreshed + second.refreshed + third->refreshed, 3);
+        a.release(); // the first copy closes: the others stay and are still told
+        QVERIFY(reg.isOpen(kind));
+        QCOMPARE(reg.window(kind), &second);
+        delete third; // gone without releasing
+        QVERIFY(reg.call(kind, "kurdegistir"));
+        QCOMPARE(second.refreshed, 2);
+        QCOMPARE(reg.openNames(), QStringList{kind});
+        // A missing procedure is still a fault, whichever copy is asked.
+        QVERIFY_THROWS_EXCEPTION(WindowRegistry::MissingProcedure, reg.call(kind, "yok"));
+        b.release();
+        QVERIFY(!reg.isOpen(kind));
+        QVERIFY(!reg.call(kind, "kurdegistir"));
+        c.release();
+    }
+
     void messagesAndQuestionsAreRecorded()
     {
         auto* rec = new RecordingMessenger;

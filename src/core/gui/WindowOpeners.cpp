@@ -53,7 +53,56 @@ public:
     ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
+// Builds a window of `windowName` by its factory and hands it to the frame;
+// nullptr when there is no factory or the window cannot be built.
+QWidget* buildWindow(const QString& windowName, std::optional<BusyCursor>& busy)
+{
+    WindowRegistry& reg = WindowRegistry::instance();
+    const auto it = factories().constFind(windowName);
+    if (it == factories().constEnd() || !*it)
+        return nullptr;
+    // A window that cannot be built (its file locked or damaged while
+    // it reads its first rows) is told in the numbered message; the
+    // main window goes on without it.
+    const WindowFactory& factory = *it;
+    const ActionRunner guarded([&busy](const db::DbError& e) {
+        busy.reset(); // the message is read with the normal pointer
+        showActionError(e);
+    });
+    QWidget* w = nullptr;
+    if (!guarded([&] { w = factory(); }) || !w)
+        return nullptr;
+    if (!reg.windows(windowName).contains(w))
+        reg.openedCopy(windowName, w); // a window that does not register itself
+    if (host())
+        host()(w);
+    return w;
+}
+
+void showAndFocus(QWidget* w)
+{
+    QWidget* f = frameOf(w);
+    if (f->isMinimized())
+        f->showNormal();
+    else
+        f->show();
+    w->show();
+    w->update();
+    f->raise();
+    f->activateWindow();
+    w->setFocus();
+}
+
 } // namespace
+
+QWidget* openAnotherWindow(const QString& windowName)
+{
+    std::optional<BusyCursor> busy(std::in_place);
+    QWidget* w = buildWindow(windowName, busy);
+    if (w)
+        showAndFocus(w);
+    return w;
+}
 
 void registerWindowFactory(const QString& windowName, WindowFactory factory)
 {
@@ -76,23 +125,9 @@ QWidget* openWindowGuarded(const core::SettingKey* flagKey, const QString& windo
     WindowRegistry& reg = WindowRegistry::instance();
     auto* w = qobject_cast<QWidget*>(reg.window(windowName));
     if (!w) {
-        const auto it = factories().constFind(windowName);
-        if (it == factories().constEnd() || !*it)
+        w = buildWindow(windowName, busy);
+        if (!w)
             return nullptr;
-        // A window that cannot be built (its file locked or damaged while
-        // it reads its first rows) is told in the numbered message; the
-        // main window goes on without it.
-        const WindowFactory& factory = *it;
-        const ActionRunner guarded([&busy](const db::DbError& e) {
-            busy.reset(); // the message is read with the normal pointer
-            showActionError(e);
-        });
-        if (!guarded([&] { w = factory(); }) || !w)
-            return nullptr;
-        if (!reg.isOpen(windowName))
-            reg.opened(windowName, w); // a window that does not register itself
-        if (host())
-            host()(w);
     }
     QWidget* f = frameOf(w);
     if (f->isMinimized())
@@ -174,18 +209,18 @@ namespace {
 void closeNamed(const QString& name)
 {
     WindowRegistry& reg = WindowRegistry::instance();
-    QObject* o = reg.window(name);
-    if (!o)
-        return;
-    if (auto* w = qobject_cast<QWidget*>(o)) {
-        QPointer<QWidget> guard(w);
-        frameOf(w)->close();
-        // A window that is gone or hidden is closed, whether or not it
-        // cleared its own flag.
-        if ((!guard || !guard->isVisible()) && reg.window(name) == o)
-            reg.closed(name);
-    } else {
-        reg.closed(name);
+    // Every copy of a kind that may be open several times.
+    for (QObject* o : reg.windows(name)) {
+        if (auto* w = qobject_cast<QWidget*>(o)) {
+            QPointer<QWidget> guard(w);
+            frameOf(w)->close();
+            // A window that is gone or hidden is closed, whether or not it
+            // cleared its own flag.
+            if (!guard || !guard->isVisible())
+                reg.closed(name, o);
+        } else {
+            reg.closed(name, o);
+        }
     }
 }
 } // namespace

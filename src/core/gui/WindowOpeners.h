@@ -35,6 +35,12 @@ QWidget* mainFrame();
 QWidget* openWindowGuarded(const core::SettingKey* flagKey, const QString& windowName, int barButton,
                            const std::function<void(QWidget*)>& prepare = {});
 
+// One more copy of a kind that may be open several times (it registers
+// with WindowRegistry::openedCopy): built by its factory even while others
+// are open, shown and focused. No authority question: the caller is a copy
+// that is open already.
+QWidget* openAnotherWindow(const QString& windowName);
+
 QWidget* openSettings();
 QWidget* openReports();
 QWidget* openReminders();
