@@ -170,8 +170,9 @@ void compactDatabase(const QString& source, const QString& target)
             Database copy = Database::open(temp, Access::ReadOnly);
             const QStringList problems = copy.integrityProblems();
             copy.close();
+            // SQLite's own findings are for the log; the user reads the numbered text.
             if (!problems.isEmpty())
-                throw DbError(NotValidDatabase, describeError(NotValidDatabase) + QLatin1Char(' ') + problems.join(QLatin1Char(';')));
+                throw DbError(NotValidDatabase, describeError(NotValidDatabase), problems.join(QLatin1Char(';')));
         }
         step(QStringLiteral("compact:checked"));
         syncPath(temp);

@@ -67,6 +67,10 @@ void seedAgenda(const db::Database& db);
 // to, counts the totals afresh from `kasa`; joins the caller's transaction.
 // Returns true when anything was created.
 bool ensureCashTotals(const db::Database& db);
+// Counts the running totals afresh from `kasa` (after a repair that may have
+// lost rows the totals still count); joins the caller's transaction. Does
+// nothing in a file without the totals.
+void recountCashTotals(const db::Database& db);
 // The balance (in - out) from the running totals, or from `kasa` itself in a
 // file without them.
 double cashBalance(const db::Database& db);

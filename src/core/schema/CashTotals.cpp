@@ -55,6 +55,16 @@ bool ensureCashTotals(const db::Database& db)
     return true;
 }
 
+void recountCashTotals(const db::Database& db)
+{
+    if (!db.hasTable(QStringLiteral("kasa")) || !db.hasTable(QString::fromLatin1(kCashTotalsTable)))
+        return;
+    auto tx = db.transaction();
+    db.execute(QStringLiteral("DELETE FROM kasatoplam"));
+    db.execute(QStringLiteral("INSERT INTO kasatoplam (giren, cikan) SELECT total(giren), total(cikan) FROM kasa"));
+    tx.commit();
+}
+
 double cashBalance(const db::Database& db)
 {
     if (db.hasTable(QString::fromLatin1(kCashTotalsTable))) {
