@@ -7,6 +7,9 @@
 #include "sil/gui/DeletionWindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStandardPaths>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -22,6 +25,21 @@ namespace {
 struct MessengerLifetime {
     ~MessengerLifetime() { core::setMessenger(nullptr); }
 };
+
+// The desktop's icon theme, where the platform theme names none.
+void ensureIconTheme()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList found = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                  QStandardPaths::LocateDirectory);
+    found << QStringLiteral("/usr/share/icons");
+    for (const QString& p : found)
+        if (!paths.contains(p) && QFileInfo(p).isDir())
+            paths << p;
+    QIcon::setThemeSearchPaths(paths);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("breeze"));
+}
 
 bool testMode() { return qEnvironmentVariableIntValue("SIL_TEST_READY") == 1; }
 
@@ -60,6 +78,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sil"));
     QApplication::setOrganizationName(QStringLiteral("zeltrano"));
+    ensureIconTheme();
     QApplication::setQuitOnLastWindowClosed(false);
 
     core::SingleInstance instance(QStringLiteral("sil"), core::Paths::appDir());

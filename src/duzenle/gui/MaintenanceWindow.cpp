@@ -72,7 +72,7 @@ QLabel* frameText(const QString& text, QWidget* parent)
 } // namespace
 
 MaintenanceWindow::MaintenanceWindow(const QString& appDir, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
       m_appDir(appDir)
 {

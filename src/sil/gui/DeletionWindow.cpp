@@ -56,32 +56,42 @@ void sayRunning()
          16, QStringLiteral("Zeltrano-Ajanda"));
 }
 
-QPixmap banner(int width, qreal dpr)
-{
-    QPixmap pm(QSize(width, 56) * dpr);
-    pm.setDevicePixelRatio(dpr);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, width, 0);
-    g.setColorAt(0, QColor(0x1f, 0x3a, 0x6e));
-    g.setColorAt(1, QColor(0x6f, 0x9c, 0xd8));
-    p.fillRect(QRect(0, 0, width, 56), g);
-    const QIcon icon = QIcon::fromTheme(QStringLiteral("edit-delete"));
-    if (!icon.isNull())
-        icon.paint(&p, QRect(10, 8, 40, 40));
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(60, 0, width - 70, 56), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Zeltrano Ajanda"));
-    return pm;
-}
+// The picture across the top of the window.
+class Banner : public QWidget {
+public:
+    explicit Banner(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("resim"));
+        setAccessibleName(QStringLiteral("Zeltrano Ajanda"));
+        setFixedHeight(56);
+        setMinimumWidth(460);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, width(), 0);
+        g.setColorAt(0, QColor(0x1f, 0x3a, 0x6e));
+        g.setColorAt(1, QColor(0x6f, 0x9c, 0xd8));
+        p.fillRect(rect(), g);
+        const QIcon icon = QIcon::fromTheme(QStringLiteral("edit-delete"));
+        if (!icon.isNull())
+            icon.paint(&p, QRect(10, 8, 40, 40));
+        QFont f = font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.4);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(rect().adjusted(60, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Zeltrano Ajanda"));
+    }
+};
 
 } // namespace
 
 DeletionWindow::DeletionWindow(const QString& appDir, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
       m_appDir(appDir)
 {
@@ -98,11 +108,7 @@ void DeletionWindow::build()
     auto* top = new QVBoxLayout(this);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("resim"));
-    picture->setPixmap(banner(460, devicePixelRatioF()));
-    picture->setAccessibleName(QStringLiteral("Zeltrano Ajanda"));
-    top->addWidget(picture);
+    top->addWidget(new Banner(this));
 
     auto* heading = new QLabel(QStringLiteral("Dosya Silme İşlemleri..."), this);
     heading->setObjectName(QStringLiteral("baslik"));
