@@ -3,6 +3,11 @@
 #include "engine/Database.h"
 
 #include <QString>
+#include <memory>
+
+namespace ajanda::db {
+class FileLock;
+}
 
 namespace ajanda::core {
 
@@ -17,6 +22,8 @@ struct AppState {
     QString agendaPath;      // the agenda handed to the schema updater
     db::Database jetDatabase;
     db::Recordset optRecord; // the single OPT row
+    // The lock beside the open agenda; it moves with the agenda on a switch.
+    std::shared_ptr<db::FileLock> agendaLock;
     QString openingPassword;   // OPT.OP1 as stored (digest or older plain text)
     QString authorityPassword; // OPT.yetsifre as stored
     bool authorityGranted = true;

@@ -98,9 +98,9 @@ void Startup::release()
     AppState& a = app();
     a.optRecord.close();
     a.jetDatabase.close();
-    if (m_fileLock)
-        m_fileLock->unlock();
-    m_fileLock.reset();
+    if (a.agendaLock)
+        a.agendaLock->unlock();
+    a.agendaLock.reset();
     m_instance.reset();
 }
 
@@ -135,11 +135,11 @@ bool Startup::openAgenda()
     AppState& a = app();
     // A file another program is replacing, compacting or restoring is not
     // opened: the lock beside the agenda tells.
-    m_fileLock = std::make_unique<db::FileLock>(a.databasePath);
+    a.agendaLock = std::make_shared<db::FileLock>(a.databasePath);
     // It may also fail because the folder is not writable (3051, with the
     // folder), which is a different story for the user than a file in use.
-    if (QFileInfo::exists(a.databasePath) && !m_fileLock->tryLock()) {
-        errorBox(m_fileLock->failure().numbered());
+    if (QFileInfo::exists(a.databasePath) && !a.agendaLock->tryLock()) {
+        errorBox(a.agendaLock->failure().numbered());
         m_mustEnd = true;
         return false;
     }

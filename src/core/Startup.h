@@ -110,7 +110,6 @@ private:
     QString m_programDir;
     QString m_lockFolder;
     std::unique_ptr<SingleInstance> m_instance;
-    std::unique_ptr<db::FileLock> m_fileLock;
     int m_exitCode = 0;
     bool m_mustEnd = false;
     // The update runs on a current file: a failure is said and the program

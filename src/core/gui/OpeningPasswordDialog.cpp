@@ -13,7 +13,8 @@
 
 namespace ajanda::gui {
 
-OpeningPasswordDialog::OpeningPasswordDialog(QWidget* parent) : QDialog(parent)
+OpeningPasswordDialog::OpeningPasswordDialog(QWidget* parent, std::function<bool(const QString&)> check)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Zeltrano - Ajanda"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -27,7 +28,8 @@ OpeningPasswordDialog::OpeningPasswordDialog(QWidget* parent) : QDialog(parent)
     auto* ask = new QLabel(QStringLiteral("Lütfen program şifrenizi girin..."), this);
 
     auto* prompt = new PasswordPrompt(QLatin1Char('?'), QStringLiteral("&Tamam"), QStringLiteral("İ&ptal"),
-                                      &core::acceptOpeningPassword, this);
+                                      check ? std::move(check) : std::function<bool(const QString&)>(&core::acceptOpeningPassword),
+                                      this);
     prompt->setWarning([] {
         core::PelkYardimci({}, QStringLiteral("Girdiğiniz şifre yanlış."), QStringLiteral("48"),
                            QStringLiteral("Yanlış şifre !!!"));

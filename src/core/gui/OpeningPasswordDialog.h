@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QPushButton;
 
@@ -14,7 +15,9 @@ class MaskedLineEdit;
 class OpeningPasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit OpeningPasswordDialog(QWidget* parent = nullptr);
+    // `check` compares an entry with the stored password; empty: the open
+    // agenda's (acceptOpeningPassword). Opening another agenda gives its own.
+    explicit OpeningPasswordDialog(QWidget* parent = nullptr, std::function<bool(const QString&)> check = {});
 
     MaskedLineEdit* passwordBox() const { return m_box; }
     QPushButton* okButton() const { return m_ok; }
