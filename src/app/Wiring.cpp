@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "accounts/gui/AccountsWindow.h"
+#include "accounts/gui/AnalysisWindow.h"
 #include "accounts/gui/CashBoxWindow.h"
 #include "contacts/gui/AddressBookWindow.h"
 #include "core/AppState.h"
@@ -109,6 +110,14 @@ void wireWindows(gui::MainWindow* w)
     gui::registerWindowFactory(QString::fromLatin1(core::WindowRegistry::Accounts),
                                [] { return static_cast<QWidget*>(new accounts::AccountsWindow); });
     w->setOpener(QStringLiteral("hesaplar"), [] { gui::openAccounts(); });
+
+    // The analyses (Shift+F3, Shift+F4; several copies of each may be open).
+    using Analysis = accounts::AnalysisWindow;
+    Analysis::registerFactory(Analysis::Kind::Unit);
+    Analysis::registerFactory(Analysis::Kind::IncomeExpense);
+    w->setOpener(QString::fromLatin1(Analysis::UnitName), [] { Analysis::open(Analysis::Kind::Unit); });
+    w->setOpener(QString::fromLatin1(Analysis::IncomeExpenseName),
+                 [] { Analysis::open(Analysis::Kind::IncomeExpense); });
 
     // The internet address bank: menu entry, list item and bar button 13.
     registerNamed<urlbank::gui::UrlBankWindow>(core::WindowRegistry::UrlBank, true);

@@ -162,8 +162,10 @@ private Q_SLOTS:
             QVERIFY(child<QDateEdit>(n));
         for (const char* n : {"hask", "usdk", "dmk", "hask2", "usdk2", "dmk2"})
             QVERIFY(child<QLabel>(n));
-        for (const char* n : {"rapor", "analiz", "gg", "rapor2", "analiz2", "gg2"})
+        for (const char* n : {"rapor", "rapor2"})
             QVERIFY(!child<QPushButton>(n)->isEnabled());
+        for (const char* n : {"analiz", "gg", "analiz2", "gg2"})
+            QVERIFY(child<QPushButton>(n)->isEnabled());
         QCOMPARE(w->expensesPage()->model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Gider TL"));
         QCOMPARE(w->incomesPage()->model()->headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(),

@@ -2,6 +2,7 @@
 // input has an accessible name (its caption label as buddy, or its own), and
 // each command button has a mnemonic, unique within its window.
 #include "accounts/gui/AccountsWindow.h"
+#include "accounts/gui/AnalysisWindow.h"
 #include "accounts/gui/CashBoxWindow.h"
 #include "contacts/gui/AddressBookWindow.h"
 #include "core/AppState.h"
@@ -90,6 +91,8 @@ private Q_SLOTS:
         QTest::newRow("Dünya Saatleri") << 8;
         QTest::newRow("Rapor önizleme") << 40;
         QTest::newRow("Raporlar") << 41;
+        QTest::newRow("Birim gelir-gider analizi") << 60;
+        QTest::newRow("Gelir - gider analizi") << 61;
     }
 
     void everyInputHasANameAndEveryButtonAKey()
@@ -111,6 +114,8 @@ private Q_SLOTS:
         case 8: w = std::make_unique<tools::WorldClockWindow>(); break;
         case 40: w = std::make_unique<reports::ReportPreview>(reports::ReportResult{}); break;
         case 41: w = std::make_unique<reports::ReportsWindow>(); break;
+        case 60: w = std::make_unique<accounts::AnalysisWindow>(accounts::AnalysisWindow::Kind::Unit); break;
+        case 61: w = std::make_unique<accounts::AnalysisWindow>(accounts::AnalysisWindow::Kind::IncomeExpense); break;
         default: w = std::make_unique<accounts::AccountsWindow>(); break;
         }
         w->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -2,6 +2,7 @@
 // working windows that exist: a misspelt or missing procedure fails here,
 // not in front of the user.
 #include "accounts/gui/AccountsWindow.h"
+#include "accounts/gui/AnalysisWindow.h"
 #include "accounts/gui/CashBoxWindow.h"
 #include "contacts/gui/AddressBookWindow.h"
 #include "core/WindowRegistry.h"
@@ -51,6 +52,10 @@ const QHash<QString, std::function<QWidget*()>>& windows()
         {QString::fromLatin1(WindowRegistry::Reports), [] { return new reports::ReportsWindow; }},
         {QString::fromLatin1(WindowRegistry::Secret), [] { return new tools::SecretWindow; }},
         {QString::fromLatin1(tools::kWorldClockName), [] { return new tools::WorldClockWindow; }},
+        {QString::fromLatin1(accounts::AnalysisWindow::UnitName),
+         [] { return new accounts::AnalysisWindow(accounts::AnalysisWindow::Kind::Unit); }},
+        {QString::fromLatin1(accounts::AnalysisWindow::IncomeExpenseName),
+         [] { return new accounts::AnalysisWindow(accounts::AnalysisWindow::Kind::IncomeExpense); }},
     };
     return w;
 }

@@ -114,6 +114,10 @@ private Q_SLOTS:
         QTest::newRow("settings, reminders") << "ayarlar" << WindowRegistry::Settings << "Ahatirlat" << "showall";
         QTest::newRow("settings, backup") << "ayarlar" << WindowRegistry::Settings << "Ayedek" << "autosave";
         QTest::newRow("reports") << "raporlarac" << WindowRegistry::Reports << "" << "kapat";
+        QTest::newRow("unit analysis") << "birimanaliz" << "birimanaliz" << "" << "grafikbirim";
+        QTest::newRow("unit analysis, computed") << "birimanaliz" << "birimanaliz" << "hesapla" << "gidertop";
+        QTest::newRow("income-expense analysis") << "gelirgideranaliz" << "gelirgideranaliz" << "hesapla"
+                                                 << "giderdmtop";
         QTest::newRow("calculator, tape shown") << "hesapmakinesi" << WindowRegistry::Calculator << "seritAcKapa"
                                                 << "altin";
         QTest::newRow("cash box") << "kasa" << WindowRegistry::CashBox << "" << "ekle";

@@ -104,6 +104,9 @@ private Q_SLOTS:
         QTest::newRow("reports") << "raporlarac" << WindowRegistry::Reports << "ajanda::reports::ReportsWindow";
         QTest::newRow("secret information") << "gizli" << WindowRegistry::Secret << "ajanda::tools::SecretWindow";
         QTest::newRow("world clocks") << "dunyasaatleri" << "dunyasaatleri" << "ajanda::tools::WorldClockWindow";
+        QTest::newRow("unit analysis") << "birimanaliz" << "birimanaliz" << "ajanda::accounts::AnalysisWindow";
+        QTest::newRow("income-expense analysis") << "gelirgideranaliz" << "gelirgideranaliz"
+                                                 << "ajanda::accounts::AnalysisWindow";
     }
 
     void windowsOpenFromTheirCommands()
@@ -323,6 +326,8 @@ private Q_SLOTS:
         QTest::newRow("reports, close") << "raporlarac" << WindowRegistry::Reports << false;
         QTest::newRow("secret information, close") << "gizli" << WindowRegistry::Secret << false;
         QTest::newRow("world clock, close") << "dunyasaatleri" << "dunyasaatleri" << false;
+        QTest::newRow("unit analysis, Kapat") << "birimanaliz" << "birimanaliz" << true;
+        QTest::newRow("income-expense analysis, close") << "gelirgideranaliz" << "gelirgideranaliz" << false;
     }
 
     void closingAWindowClosesItsFrame()
@@ -367,6 +372,7 @@ private Q_SLOTS:
         QTest::newRow("reports") << "raporlarac" << true;
         QTest::newRow("secret information") << "gizli" << false;
         QTest::newRow("world clock") << "dunyasaatleri" << true;
+        QTest::newRow("unit analysis") << "birimanaliz" << false;
     }
 
     void fixedBorderFrames()

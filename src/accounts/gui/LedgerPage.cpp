@@ -1,5 +1,6 @@
 #include "accounts/gui/LedgerPage.h"
 
+#include "accounts/gui/AnalysisWindow.h"
 #include "accounts/gui/LedgerModel.h"
 #include "core/Authority.h"
 #include "core/Clock.h"
@@ -255,11 +256,11 @@ void LedgerPage::buildUi()
     auto* tumu = button(QStringLiteral("&Tümü"), "tumu", this, QStringLiteral("Tüm kayıtları listeleyin"));
     auto* kapat = button(QStringLiteral("Ka&pat"), "kapat", this, QStringLiteral("Pencereyi kapatın"));
     auto* rapor = button(QStringLiteral("Rap&or"), "rapor", this, Word() + QStringLiteral(" raporları"));
-    // The analysis windows come later; their buttons wait for them.
     auto* analiz = button(QStringLiteral("A&naliz"), "analiz", this, QStringLiteral("Birim gelir-gider analizi"));
     auto* gg = button(QStringLiteral("&G/G"), "gg", this, QStringLiteral("Gelir gider analizi"));
-    for (QPushButton* b : {analiz, gg})
-        b->setEnabled(false);
+    connect(analiz, &QPushButton::clicked, this, [] { AnalysisWindow::open(AnalysisWindow::Kind::Unit, true); });
+    connect(gg, &QPushButton::clicked, this,
+            [] { AnalysisWindow::open(AnalysisWindow::Kind::IncomeExpense, true); });
     rapor->setEnabled(gui::hasWindowFactory(QString::fromLatin1(core::WindowRegistry::Reports)));
     const int reportPage = kind().table == QLatin1String("gelir") ? 2 : 1;
     connect(rapor, &QPushButton::clicked, this, [reportPage] { gui::openReportsPage(reportPage); });
