@@ -32,7 +32,7 @@ class TestBackupWindow : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
-    void startsAsThePartSays();
+    void startsWithItsDefaults();
     void namedAndReachableByKeyboard();
     void fitsTheScreen();
     void volumeSizes_data();
@@ -91,7 +91,7 @@ void TestBackupWindow::cleanup()
     m_home.reset();
 }
 
-void TestBackupWindow::startsAsThePartSays()
+void TestBackupWindow::startsWithItsDefaults()
 {
     auto w = newWindow();
     QCOMPARE(w->windowTitle(), QStringLiteral("Zeltrano Yazılım - Yedekleme programı"));
