@@ -3,6 +3,7 @@
 #include "core/schema/AgendaSchema.h"
 #include "engine/Database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -120,6 +121,7 @@ CompactResult compactWithCopy(const QString& path, const QString& appDir)
     // The copy of the file as it is, complete before it replaces the older one.
     if (result.copyPath != file) {
         const QFileInfo copyInfo(result.copyPath);
+        QDir().mkpath(copyInfo.absolutePath()); // a data folder not made yet; a failure shows at the copy
         QString temp;
         do
             temp = copyInfo.absolutePath() + QStringLiteral("/.") + copyInfo.fileName() + QLatin1Char('.')
