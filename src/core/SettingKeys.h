@@ -49,6 +49,7 @@ struct SettingKey {
     X(AddressNoSave5, "adrstart", "adrnosave5", "0", Flag)                     \
     X(AddressNoSave6, "adrstart", "adrnosave6", "0", Flag)                     \
     X(AddressAutoNumber, "adrautonr", "adrautonr", "0", Flag)                  \
+    X(IcqPage, "icq", "icqpage", "http://wwp.icq.com/", Text)                  \
     X(StockListRemainingOnly, "stocklist", "stocklist", "0", Flag)             \
     X(ChoosePrinter, "printer", "printer", "0", Flag)                          \
     X(ProgramDir, "curdir", "curdir", "", Text)                                \

@@ -58,7 +58,7 @@ const Legacy kLegacy[] = {
     {"toolbar", "selected", "1"}, {"iconmenu", "menuhighlightstyle", "1"}, {"adrstart", "adrstart", "0"},
     {"adrstart", "autolist", "1"}, {"adrstart", "adrnosave2", "0"}, {"adrstart", "adrnosave3", "0"},
     {"adrstart", "adrnosave4", "0"}, {"adrstart", "adrnosave5", "0"}, {"adrstart", "adrnosave6", "0"},
-    {"adrautonr", "adrautonr", "0"}, {"stocklist", "stocklist", "0"}, {"printer", "printer", "0"},
+    {"adrautonr", "adrautonr", "0"}, {"icq", "icqpage", "http://wwp.icq.com/"}, {"stocklist", "stocklist", "0"}, {"printer", "printer", "0"},
     {"authority", "correcterase", "0"}, {"authority", "correcterase2", "0"}, {"authority", "olddate", "0"},
     {"authority", "openfile", "0"}, {"authority", "openfile0", "0"}, {"authority", "openfile1", "0"},
     {"authority", "openfile2", "0"}, {"authority", "openfile3", "0"}, {"authority", "openfile4", "0"},
