@@ -23,6 +23,7 @@
 #include "reports/gui/ReportRunner.h"
 #include "reports/gui/ReportsWindow.h"
 #include "reminders/gui/TodayWindow.h"
+#include "tools/gui/AgendaFilesWindow.h"
 #include "tools/gui/CalculatorWindow.h"
 #include "tools/gui/SecretWindow.h"
 #include "tools/gui/WorldClockWindow.h"
@@ -143,6 +144,13 @@ void wireWindows(gui::MainWindow* w)
     registerNamed<tools::SecretWindow>(core::WindowRegistry::Secret);
     w->setOpener(QStringLiteral("gizli"), [] {
         gui::openWindowGuarded(nullptr, QString::fromLatin1(core::WindowRegistry::Secret), 11);
+    });
+
+    // The agenda files window ("&Dosyalar": new agenda, open another, take
+    // data; the "Dosyalar" button and list item, the agenda panel "key4").
+    registerNamed<tools::AgendaFilesWindow>(tools::kAgendaFilesName);
+    w->setOpener(QStringLiteral("dosyalar"), [] {
+        gui::openWindowGuarded(nullptr, QString::fromLatin1(tools::kAgendaFilesName), 0);
     });
 
     // The reports window: menu entries (one per page), list item and bar button 7.

@@ -467,7 +467,6 @@ SwitchOutcome openOtherAgenda(const QString& path, const SwitchHooks& hooks)
         if (p.hasOpeningPassword && hooks.askOpeningPassword && !hooks.askOpeningPassword(p.openingPassword))
             return SwitchOutcome::Cancelled;
         if (!p.current) {
-            core::PelkYardimci(QStringLiteral("Confused"), {}, {}, {});
             if (!hooks.confirmUpdate || !hooks.confirmUpdate())
                 return SwitchOutcome::Cancelled;
             updatePreparedAgenda(p);

@@ -321,7 +321,6 @@ bool runTransfer(const QString& sourcePath, const KindSet& kinds, const Transfer
         QString from = sourcePath;
         const QString mine = optVersion(a.jetDatabase);
         if (sourceVersion(sourcePath) != mine) {
-            core::PelkYardimci(QStringLiteral("Confused"), {}, {}, {});
             if (!hooks.confirmUpdate || !hooks.confirmUpdate())
                 return false;
             copy = updatedSourceCopy(sourcePath, QFileInfo(a.databasePath).absolutePath());

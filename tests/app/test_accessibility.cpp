@@ -18,6 +18,7 @@
 #include "trade/gui/RatesWindow.h"
 #include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
+#include "tools/gui/AgendaFilesWindow.h"
 #include "tools/gui/CalculatorWindow.h"
 #include "core/gui/settings/SettingsWindow.h"
 #include "tools/gui/SecretWindow.h"
@@ -93,6 +94,9 @@ private Q_SLOTS:
         QTest::newRow("Raporlar") << 41;
         QTest::newRow("Birim gelir-gider analizi") << 60;
         QTest::newRow("Gelir - gider analizi") << 61;
+        QTest::newRow("Yeni Ajanda") << 70;
+        QTest::newRow("Ajanda Aç") << 71;
+        QTest::newRow("Veri Al") << 72;
     }
 
     void everyInputHasANameAndEveryButtonAKey()
@@ -116,6 +120,14 @@ private Q_SLOTS:
         case 41: w = std::make_unique<reports::ReportsWindow>(); break;
         case 60: w = std::make_unique<accounts::AnalysisWindow>(accounts::AnalysisWindow::Kind::Unit); break;
         case 61: w = std::make_unique<accounts::AnalysisWindow>(accounts::AnalysisWindow::Kind::IncomeExpense); break;
+        case 70:
+        case 71:
+        case 72: {
+            auto* files = new tools::AgendaFilesWindow;
+            files->sayfasec(which - 70);
+            w.reset(files);
+            break;
+        }
         default: w = std::make_unique<accounts::AccountsWindow>(); break;
         }
         w->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -16,6 +16,7 @@
 #include "urlbank/gui/UrlBankWindow.h"
 #include "trade/gui/TradeWindow.h"
 #include "reports/gui/ReportsWindow.h"
+#include "tools/gui/AgendaFilesWindow.h"
 #include "tools/gui/CalculatorWindow.h"
 #include "core/gui/settings/SettingsWindow.h"
 #include "tools/gui/SecretWindow.h"
@@ -52,6 +53,7 @@ const QHash<QString, std::function<QWidget*()>>& windows()
         {QString::fromLatin1(WindowRegistry::Reports), [] { return new reports::ReportsWindow; }},
         {QString::fromLatin1(WindowRegistry::Secret), [] { return new tools::SecretWindow; }},
         {QString::fromLatin1(tools::kWorldClockName), [] { return new tools::WorldClockWindow; }},
+        {QString::fromLatin1(tools::kAgendaFilesName), [] { return new tools::AgendaFilesWindow; }},
         {QString::fromLatin1(accounts::AnalysisWindow::UnitName),
          [] { return new accounts::AnalysisWindow(accounts::AnalysisWindow::Kind::Unit); }},
         {QString::fromLatin1(accounts::AnalysisWindow::IncomeExpenseName),

@@ -132,6 +132,8 @@ private Q_SLOTS:
         QTest::newRow("accounts, banks") << "banka" << WindowRegistry::Accounts << "" << "bankasikistir";
         QTest::newRow("accounts, credit cards") << "kredi" << WindowRegistry::Accounts << "" << "kartsikistir";
         QTest::newRow("accounts after the cash box") << "kasa,giderler" << WindowRegistry::Accounts << "" << "aciklama";
+        QTest::newRow("new agenda") << "yeniaj" << "dosyalar" << "" << "hazirla";
+        QTest::newRow("take data") << "verial" << "dosyalar" << "" << "verial";
         QTest::newRow("cash box after the accounts, entry panel") << "giderler,kasa" << WindowRegistry::CashBox << "ekle"
                                                                  << "aciklama2";
     }

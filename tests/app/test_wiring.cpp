@@ -107,6 +107,10 @@ private Q_SLOTS:
         QTest::newRow("unit analysis") << "birimanaliz" << "birimanaliz" << "ajanda::accounts::AnalysisWindow";
         QTest::newRow("income-expense analysis") << "gelirgideranaliz" << "gelirgideranaliz"
                                                  << "ajanda::accounts::AnalysisWindow";
+        QTest::newRow("new agenda") << "yeniaj" << "dosyalar" << "ajanda::tools::AgendaFilesWindow";
+        QTest::newRow("open agenda") << "ajandaac" << "dosyalar" << "ajanda::tools::AgendaFilesWindow";
+        QTest::newRow("take data") << "verial" << "dosyalar" << "ajanda::tools::AgendaFilesWindow";
+        QTest::newRow("agenda files") << "dosyalarac" << "dosyalar" << "ajanda::tools::AgendaFilesWindow";
     }
 
     void windowsOpenFromTheirCommands()
@@ -328,6 +332,7 @@ private Q_SLOTS:
         QTest::newRow("world clock, close") << "dunyasaatleri" << "dunyasaatleri" << false;
         QTest::newRow("unit analysis, Kapat") << "birimanaliz" << "birimanaliz" << true;
         QTest::newRow("income-expense analysis, close") << "gelirgideranaliz" << "gelirgideranaliz" << false;
+        QTest::newRow("agenda files, close") << "dosyalarac" << "dosyalar" << false;
     }
 
     void closingAWindowClosesItsFrame()
@@ -373,6 +378,7 @@ private Q_SLOTS:
         QTest::newRow("secret information") << "gizli" << false;
         QTest::newRow("world clock") << "dunyasaatleri" << true;
         QTest::newRow("unit analysis") << "birimanaliz" << false;
+        QTest::newRow("agenda files") << "dosyalarac" << false;
     }
 
     void fixedBorderFrames()
