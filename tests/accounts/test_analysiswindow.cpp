@@ -373,6 +373,32 @@ private Q_SLOTS:
         QVERIFY(lines.contains(QStringLiteral("NET KAR TOPLAMI:")));
     }
 
+    // "openfile1" guards the first window only; the accounts pages' buttons
+    // then play "Read".
+    void openingAsksForAuthorityOnlyWhenClosed()
+    {
+        fx.reset();
+        fx.emplace(testkit::AgendaFixture::Options{
+            .now = QDateTime(kToday, QTime(10, 0)), .strictRegistry = true, .authorityPrompt = true});
+        core::app().authorityPassword = QStringLiteral("patron");
+        core::Settings().set(core::keys::AuthorityOpenFile1, true);
+        fx->authorityAnswers = {false, true};
+        QVERIFY(!AnalysisWindow::open(Kind::Unit, true));
+        QCOMPARE(fx->authorityPrompts(), 1);
+        auto* w = qobject_cast<AnalysisWindow*>(AnalysisWindow::open(Kind::Unit, true));
+        QVERIFY(w);
+        windows << w;
+        QCOMPARE(fx->authorityPrompts(), 2);
+        QCOMPARE(rec().messages().last().animation, QStringLiteral("Read"));
+        QCOMPARE(AnalysisWindow::open(Kind::Unit, true), w); // open: no question, the same window
+        QCOMPARE(fx->authorityPrompts(), 2);
+        w->yeniAnaliz(); // a copy asks nothing either
+        QCOMPARE(fx->authorityPrompts(), 2);
+        const QList<QObject*> copies = core::WindowRegistry::instance().windows(QStringLiteral("birimanaliz"));
+        QCOMPARE(copies.size(), 2);
+        windows << qobject_cast<AnalysisWindow*>(copies[1]);
+    }
+
     // The year box holds 1990-2100; Enter goes back to this year.
     void yearBox()
     {

@@ -50,6 +50,9 @@ AnalysisChart::AnalysisChart(QWidget* parent) : QWidget(parent)
     for (int m = 0; m < kMonths; ++m)
         months << shortMonth(m);
     m_months->append(months);
+    QFont small = m_months->labelsFont();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
+    m_months->setLabelsFont(small);
     m_axis = new QValueAxis(m_chart);
     m_axis->setLabelFormat(QStringLiteral("%.0f"));
     m_chart->addAxis(m_months, Qt::AlignBottom);
@@ -60,7 +63,8 @@ AnalysisChart::AnalysisChart(QWidget* parent) : QWidget(parent)
     m_view = new QChartView(m_chart, this);
     m_view->setObjectName(QStringLiteral("grafik"));
     m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setMinimumHeight(150);
+    m_view->setMinimumHeight(190);
+    m_view->setMinimumWidth(640); // room for every month name
     m_view->setFocusPolicy(Qt::NoFocus);
     m_view->setAccessibleName(QStringLiteral("Aylık analiz grafiği"));
 
@@ -135,6 +139,7 @@ void AnalysisChart::redraw()
         hi = lo + 1;
     const double pad = (hi - lo) * 0.05;
     m_axis->setRange(lo < 0 ? lo - pad : 0, hi > 0 ? hi + pad : 0);
+    m_axis->applyNiceNumbers();
     m_axis->setLabelFormat(c == TL ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
     m_view->setAccessibleDescription(unit + QStringLiteral(" aylık değerler: ") + spoken.join(QStringLiteral(", ")));
 }
