@@ -1,5 +1,6 @@
 #include "accounts/Banks.h"
 
+#include "accounts/KeyedPages.h"
 #include "core/AgendaEvents.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
@@ -415,55 +416,19 @@ QList<BankEntry> Banks::pageBefore(const BankFilter& f, BankSort s, const BankEn
                                    bool* more) const
 {
     const QString key = sortKey(s);
-    QString where = QLatin1Char('(') + f.where + QLatin1Char(')');
-    QVariantList params = f.params;
-    if (before) {
-        if (key.isEmpty()) {
-            where += QStringLiteral(" AND (tarih, saat, rowid) < (?, ?, ?)");
-        } else {
-            where += QStringLiteral(" AND (%1, tarih, saat, rowid) < (?, ?, ?, ?)").arg(key);
-            params << before->keySort;
-        }
-        params << before->keyTarih << before->keySaat << before->rowid;
-    }
-    const QString order = key.isEmpty()
-        ? QStringLiteral(" ORDER BY tarih DESC, saat DESC, rowid DESC")
-        : QStringLiteral(" ORDER BY %1 DESC, tarih DESC, saat DESC, rowid DESC").arg(key);
-    db::Statement st = m_db.prepare(select(key) + QStringLiteral(" WHERE ") + where + order + QStringLiteral(" LIMIT ?"));
-    st.bind(params + QVariantList{limit + 1});
-    QList<BankEntry> out;
-    bool extra = false;
-    while (st.next()) {
-        if (out.size() == limit) {
-            extra = true;
-            break;
-        }
-        out.prepend(readEntry(st));
-    }
-    if (more)
-        *more = extra;
-    return out;
+    return accounts::pageBefore<BankEntry>(m_db, select(key), {key}, f.where, f.params, before, limit, more, readEntry);
 }
 
 QList<BankEntry> Banks::rows(const BankFilter& f, BankSort s) const
 {
     const QString key = sortKey(s);
-    const QString order = key.isEmpty() ? QStringLiteral(" ORDER BY tarih, saat, rowid")
-                                        : QStringLiteral(" ORDER BY %1, tarih, saat, rowid").arg(key);
-    db::Statement st = m_db.prepare(select(key) + QStringLiteral(" WHERE ") + f.where + order);
-    st.bind(f.params);
-    QList<BankEntry> out;
-    while (st.next())
-        out << readEntry(st);
-    return out;
+    return accounts::allRows<BankEntry>(m_db, select(key), {key}, f.where, f.params, readEntry);
 }
 
 std::optional<BankEntry> Banks::previous(const BankFilter& f, BankSort s, const BankEntry* from) const
 {
-    const QList<BankEntry> p = pageBefore(f, s, from, 1, nullptr);
-    if (p.isEmpty())
-        return std::nullopt;
-    return p.first();
+    const QString key = sortKey(s);
+    return accounts::rowBefore<BankEntry>(m_db, select(key), {key}, f.where, f.params, from, readEntry);
 }
 
 } // namespace ajanda::accounts

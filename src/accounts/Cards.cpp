@@ -1,5 +1,6 @@
 #include "accounts/Cards.h"
 
+#include "accounts/KeyedPages.h"
 #include "core/AgendaEvents.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
@@ -442,55 +443,20 @@ QList<CardMovement> Cards::pageBefore(const CardFilter& f, CardSort s, const Car
                                       bool* more) const
 {
     const QString key = sortKey(s);
-    QString where = QLatin1Char('(') + f.where + QLatin1Char(')');
-    QVariantList params = f.params;
-    if (before) {
-        if (key.isEmpty()) {
-            where += QStringLiteral(" AND (tarih, saat, rowid) < (?, ?, ?)");
-        } else {
-            where += QStringLiteral(" AND (%1, tarih, saat, rowid) < (?, ?, ?, ?)").arg(key);
-            params << before->keySort;
-        }
-        params << before->keyTarih << before->keySaat << before->rowid;
-    }
-    const QString order = key.isEmpty()
-        ? QStringLiteral(" ORDER BY tarih DESC, saat DESC, rowid DESC")
-        : QStringLiteral(" ORDER BY %1 DESC, tarih DESC, saat DESC, rowid DESC").arg(key);
-    db::Statement st = m_db.prepare(select(key) + QStringLiteral(" WHERE ") + where + order + QStringLiteral(" LIMIT ?"));
-    st.bind(params + QVariantList{limit + 1});
-    QList<CardMovement> out;
-    bool extra = false;
-    while (st.next()) {
-        if (out.size() == limit) {
-            extra = true;
-            break;
-        }
-        out.prepend(readMovement(st));
-    }
-    if (more)
-        *more = extra;
-    return out;
+    return accounts::pageBefore<CardMovement>(m_db, select(key), {key}, f.where, f.params, before, limit, more,
+                                              readMovement);
 }
 
 QList<CardMovement> Cards::rows(const CardFilter& f, CardSort s) const
 {
     const QString key = sortKey(s);
-    const QString order = key.isEmpty() ? QStringLiteral(" ORDER BY tarih, saat, rowid")
-                                        : QStringLiteral(" ORDER BY %1, tarih, saat, rowid").arg(key);
-    db::Statement st = m_db.prepare(select(key) + QStringLiteral(" WHERE ") + f.where + order);
-    st.bind(f.params);
-    QList<CardMovement> out;
-    while (st.next())
-        out << readMovement(st);
-    return out;
+    return accounts::allRows<CardMovement>(m_db, select(key), {key}, f.where, f.params, readMovement);
 }
 
 std::optional<CardMovement> Cards::previous(const CardFilter& f, CardSort s, const CardMovement* from) const
 {
-    const QList<CardMovement> p = pageBefore(f, s, from, 1, nullptr);
-    if (p.isEmpty())
-        return std::nullopt;
-    return p.first();
+    const QString key = sortKey(s);
+    return accounts::rowBefore<CardMovement>(m_db, select(key), {key}, f.where, f.params, from, readMovement);
 }
 
 } // namespace ajanda::accounts

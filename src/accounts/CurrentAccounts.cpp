@@ -1,5 +1,6 @@
 #include "accounts/CurrentAccounts.h"
 
+#include "accounts/KeyedPages.h"
 #include "core/AgendaEvents.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
@@ -483,56 +484,23 @@ QList<CurrentEntry> CurrentAccounts::pageBefore(const CurrentFilter& f, CurrentS
                                                 int limit, bool* more) const
 {
     const QString key = sortKey(s);
-    QString where = QLatin1Char('(') + f.where + QLatin1Char(')');
-    QVariantList params = f.params;
-    if (before) {
-        if (key.isEmpty()) {
-            where += QStringLiteral(" AND (tarih1, saat, rowid) < (?, ?, ?)");
-        } else {
-            where += QStringLiteral(" AND (%1, tarih1, saat, rowid) < (?, ?, ?, ?)").arg(key);
-            params << before->keySort;
-        }
-        params << before->keyTarih << before->keySaat << before->rowid;
-    }
-    const QString order = key.isEmpty()
-        ? QStringLiteral(" ORDER BY tarih1 DESC, saat DESC, rowid DESC")
-        : QStringLiteral(" ORDER BY %1 DESC, tarih1 DESC, saat DESC, rowid DESC").arg(key);
-    db::Statement st = m_db.prepare(select(key) + QStringLiteral(" WHERE ") + where + order + QStringLiteral(" LIMIT ?"));
-    st.bind(params + QVariantList{limit + 1});
-    QList<CurrentEntry> out;
-    bool extra = false;
-    while (st.next()) {
-        if (out.size() == limit) {
-            extra = true;
-            break;
-        }
-        out.prepend(readEntry(st));
-    }
-    if (more)
-        *more = extra;
-    return out;
+    return accounts::pageBefore<CurrentEntry>(m_db, select(key), {key, QStringLiteral("tarih1")}, f.where, f.params,
+                                              before, limit, more, readEntry);
 }
 
 QList<CurrentEntry> CurrentAccounts::rows(const CurrentFilter& f, CurrentSort s) const
 {
     const QString key = sortKey(s);
-    const QString order = key.isEmpty() ? QStringLiteral(" ORDER BY tarih1, saat, rowid")
-                                        : QStringLiteral(" ORDER BY %1, tarih1, saat, rowid").arg(key);
-    db::Statement st = m_db.prepare(select(key) + QStringLiteral(" WHERE ") + f.where + order);
-    st.bind(f.params);
-    QList<CurrentEntry> out;
-    while (st.next())
-        out << readEntry(st);
-    return out;
+    return accounts::allRows<CurrentEntry>(m_db, select(key), {key, QStringLiteral("tarih1")}, f.where, f.params,
+                                           readEntry);
 }
 
 std::optional<CurrentEntry> CurrentAccounts::previous(const CurrentFilter& f, CurrentSort s,
                                                       const CurrentEntry* from) const
 {
-    const QList<CurrentEntry> p = pageBefore(f, s, from, 1, nullptr);
-    if (p.isEmpty())
-        return std::nullopt;
-    return p.first();
+    const QString key = sortKey(s);
+    return accounts::rowBefore<CurrentEntry>(m_db, select(key), {key, QStringLiteral("tarih1")}, f.where, f.params,
+                                             from, readEntry);
 }
 
 } // namespace ajanda::accounts

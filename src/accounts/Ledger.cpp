@@ -1,5 +1,6 @@
 #include "accounts/Ledger.h"
 
+#include "accounts/KeyedPages.h"
 #include "core/AgendaEvents.h"
 #include "core/AppState.h"
 #include "core/Clock.h"
@@ -454,56 +455,25 @@ QList<LedgerEntry> Ledger::pageBefore(const LedgerFilter& f, LedgerSort s, const
                                       bool* more) const
 {
     const QString key = sortKey(*m_kind, s);
-    QString where = QLatin1Char('(') + f.where + QLatin1Char(')');
-    QVariantList params = f.params;
-    if (before) {
-        if (key.isEmpty()) {
-            where += QStringLiteral(" AND (tarih, saat, rowid) < (?, ?, ?)");
-        } else {
-            where += QStringLiteral(" AND (%1, tarih, saat, rowid) < (?, ?, ?, ?)").arg(key);
-            params << before->keySort;
-        }
-        params << before->keyTarih << before->keySaat << before->rowid;
-    }
-    const QString order = key.isEmpty() ? QStringLiteral(" ORDER BY tarih DESC, saat DESC, rowid DESC")
-                                        : QStringLiteral(" ORDER BY %1 DESC, tarih DESC, saat DESC, rowid DESC").arg(key);
-    db::Statement st = m_db.prepare(select().arg(key.isEmpty() ? QStringLiteral("NULL") : key, m_kind->table)
-                                    + QStringLiteral(" WHERE ") + where + order + QStringLiteral(" LIMIT ?"));
-    st.bind(params + QVariantList{limit + 1});
-    QList<LedgerEntry> out;
-    bool extra = false;
-    while (st.next()) {
-        if (out.size() == limit) {
-            extra = true;
-            break;
-        }
-        out.prepend(readEntry(st));
-    }
-    if (more)
-        *more = extra;
-    return out;
+    return accounts::pageBefore<LedgerEntry>(m_db, listSelect(key), {key}, f.where, f.params, before, limit, more,
+                                             readEntry);
 }
 
 QList<LedgerEntry> Ledger::rows(const LedgerFilter& f, LedgerSort s) const
 {
     const QString key = sortKey(*m_kind, s);
-    const QString order = key.isEmpty() ? QStringLiteral(" ORDER BY tarih, saat, rowid")
-                                        : QStringLiteral(" ORDER BY %1, tarih, saat, rowid").arg(key);
-    db::Statement st = m_db.prepare(select().arg(key.isEmpty() ? QStringLiteral("NULL") : key, m_kind->table)
-                                    + QStringLiteral(" WHERE ") + f.where + order);
-    st.bind(f.params);
-    QList<LedgerEntry> out;
-    while (st.next())
-        out << readEntry(st);
-    return out;
+    return accounts::allRows<LedgerEntry>(m_db, listSelect(key), {key}, f.where, f.params, readEntry);
 }
 
 std::optional<LedgerEntry> Ledger::previous(const LedgerFilter& f, LedgerSort s, const LedgerEntry* from) const
 {
-    const QList<LedgerEntry> p = pageBefore(f, s, from, 1, nullptr);
-    if (p.isEmpty())
-        return std::nullopt;
-    return p.first();
+    const QString key = sortKey(*m_kind, s);
+    return accounts::rowBefore<LedgerEntry>(m_db, listSelect(key), {key}, f.where, f.params, from, readEntry);
+}
+
+QString Ledger::listSelect(const QString& key) const
+{
+    return select().arg(key.isEmpty() ? QStringLiteral("NULL") : key, m_kind->table);
 }
 
 DayTotals Ledger::dayTotals(const QDate& d) const

@@ -171,6 +171,7 @@ private:
     void post(const QDate& date, const QString& sign, double amount, const QString& description) const;
     void write(qint64 rowid, const EntryInput& in, const QString& item, const QString& group) const;
     QString select() const;
+    QString listSelect(const QString& key) const; // the list's SELECT for a sort key
     const LedgerKind* m_kind;
     db::Database m_db;
 };
