@@ -35,6 +35,7 @@ private Q_SLOTS:
     void questions();
     void nothingTickedOnlyWarns();
     void refusedWhileTheMainProgramRuns();
+    void aFileChangedSinceItWasChosenIsRefused();
     void tickingABoxChoosesTheFirstOption();
     void choosingAFile_data();
     void choosingAFile();
@@ -246,6 +247,22 @@ void TestDeletionWindow::refusedWhileTheMainProgramRuns()
     QCOMPARE(m_rec->entries.size(), 1);
     QCOMPARE(m_rec->entries.first().title, QStringLiteral("Zeltrano-Ajanda"));
     QVERIFY(m_rec->entries.first().text.startsWith(QStringLiteral("Zeltrano-Ajanda nın çalıştığı tesbit edildi...")));
+    QCOMPARE(testkit::readFile(agenda()), before);
+}
+
+void TestDeletionWindow::aFileChangedSinceItWasChosenIsRefused()
+{
+    sil::DeletionWindow w(m_home->appDir());
+    QVERIFY(w.openDefault());
+    {
+        db::Database d = db::Database::open(agenda());
+        d.execute("UPDATE OPT SET VER4 = '5'");
+    }
+    const QByteArray before = testkit::readFile(agenda());
+    w.everythingOption()->setChecked(true);
+    w.baslat();
+    QCOMPARE(m_rec->entries.size(), 1);
+    QCOMPARE(m_rec->entries.first().title, QStringLiteral("Veritabanı güncel değil"));
     QCOMPARE(testkit::readFile(agenda()), before);
 }
 

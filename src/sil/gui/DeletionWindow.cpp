@@ -268,22 +268,28 @@ void DeletionWindow::ajandasec()
              QStringLiteral("Hata"));
         return;
     }
+    if (isUsableAgenda(path)) {
+        setFile(path);
+        m_fileUsable = true;
+        m_start->setEnabled(true);
+    }
+}
+
+bool DeletionWindow::isUsableAgenda(const QString& path)
+{
     try {
         switch (checkAgenda(path)) {
         case FileCheck::Agenda:
-            setFile(path);
-            m_fileUsable = true;
-            m_start->setEnabled(true);
-            return;
+            return true;
         case FileCheck::Older:
             tell(QStringLiteral("Seçtiğiniz Ajanda veritabanı, programın eski sürümleri ile yaratıldığından işleme "
                                 "devam edilemiyor.\n\nBu veritabanını Ajanda programında yer alan Ajanda aç komutunu "
                                 "kullanarak güncelleyebilirsiniz"),
                  16, QStringLiteral("Veritabanı güncel değil"));
-            return;
+            return false;
         case FileCheck::NotAgenda:
             tell(QStringLiteral("Seçtiğiniz dosya bir Ajanda veritabanı değil..."), 16, QStringLiteral("Hata"));
-            return;
+            return false;
         }
     } catch (const db::DbError& e) {
         tell(QStringLiteral("Seçtiğiniz dosya açılamadı.\n") + e.numbered(), 16, QStringLiteral("Hata"));
@@ -291,6 +297,7 @@ void DeletionWindow::ajandasec()
         tell(QStringLiteral("Seçtiğiniz dosya açılamadı.\n") + QString::fromLocal8Bit(e.what()), 16,
              QStringLiteral("Hata"));
     }
+    return false;
 }
 
 bool DeletionWindow::confirm(const Selection& s)
@@ -335,6 +342,9 @@ void DeletionWindow::baslat()
         tell(QStringLiteral("Silinecek dosya veya dosyaları işaretlemediniz..."), 48, QStringLiteral("Hata"));
         return;
     }
+    // The file may have changed since it was chosen.
+    if (!isUsableAgenda(m_path))
+        return;
     if (!confirm(s))
         return;
 

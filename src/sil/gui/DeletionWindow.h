@@ -57,6 +57,8 @@ protected:
 private:
     void build();
     void setFile(const QString& path);
+    // Shows why when `path` is not an agenda of the current layout.
+    bool isUsableAgenda(const QString& path);
     bool confirm(const Selection& selection);
     void finish();
 
