@@ -47,7 +47,7 @@ QString boxCaption(RecordKind kind)
     case RecordKind::Addresses: return QStringLiteral("A&dres ve Telefon kayıtları ");
     case RecordKind::Reminders: return QStringLiteral("Hatırlatılacak i&şler ");
     case RecordKind::Expenses: return QStringLiteral("&Giderler");
-    case RecordKind::Incomes: return QStringLiteral("Ge&lirler");
+    case RecordKind::Incomes: return QStringLiteral("Gel&irler");
     case RecordKind::Accounts: return QStringLiteral("&Cari hesaplar");
     case RecordKind::Cheques: return QStringLiteral("Çek s&enet");
     case RecordKind::Banks: return QStringLiteral("&Bankalar");
@@ -244,7 +244,7 @@ QWidget* AgendaFilesWindow::buildTakePage()
 {
     auto* page = new QWidget(m_pages);
     page->setObjectName(QStringLiteral("verialsayfa"));
-    m_sourceButton = gui::commandButton(QStringLiteral("Veri alınacak &dosya"), "kaynaksec", page,
+    m_sourceButton = gui::commandButton(QStringLiteral("Veri alınacak dos&ya"), "kaynaksec", page,
                                         QStringLiteral("Kayıtların alınacağı ajanda veritabanını seçin"));
     connect(m_sourceButton, &QPushButton::clicked, this, &AgendaFilesWindow::kaynaksec);
     auto* caption = new QLabel(QStringLiteral("Kaynak veritabanı :"), page);
