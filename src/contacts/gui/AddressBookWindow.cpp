@@ -265,7 +265,7 @@ QWidget* AddressBookWindow::buildInfoPage()
 
     m_phoneTabs = new QTabWidget(p);
     m_phoneTabs->setObjectName(QStringLiteral("telefonlar"));
-    const auto phonePage = [this](const QString& caption, const QString& base, const QString& first) {
+    const auto phonePage = [this](const QString& caption, const QString& base, const QString& first, bool dial = true) {
         QWidget* pp = page(m_phoneTabs);
         auto* pg = new QGridLayout(pp);
         pg->setContentsMargins(4, 4, 4, 4);
@@ -274,7 +274,10 @@ QWidget* AddressBookWindow::buildInfoPage()
             const QByteArray name = f.toLatin1();
             QLineEdit* e = line(name.constData());
             e->setParent(pp);
-            put(pg, (i - 1) / 2, ((i - 1) % 2) * 2, caption + QStringLiteral(" %1 :").arg(i), e);
+            const int col = ((i - 1) % 2) * 3;
+            put(pg, (i - 1) / 2, col, caption + QStringLiteral(" %1 :").arg(i), e);
+            if (dial)
+                pg->addWidget(dialButton(f, pp), (i - 1) / 2, col + 2);
         }
         return pp;
     };
@@ -284,13 +287,17 @@ QWidget* AddressBookWindow::buildInfoPage()
                         QStringLiteral("Ev &Tel"));
     m_phoneTabs->addTab(phonePage(QStringLiteral("Cep"), QStringLiteral("cep"), QStringLiteral("cep")),
                         QStringLiteral("Mobil &Tel"));
-    m_phoneTabs->addTab(phonePage(QStringLiteral("Fax"), QStringLiteral("fax"), QStringLiteral("fax")),
+    m_phoneTabs->addTab(phonePage(QStringLiteral("Fax"), QStringLiteral("fax"), QStringLiteral("fax"), false),
                         QStringLiteral("Fax &Tel"));
     {
         QWidget* pp = page(m_phoneTabs);
         auto* pg = new QGridLayout(pp);
         pg->setContentsMargins(4, 4, 4, 4);
         put(pg, 0, 0, QStringLiteral("ICQ :"), line("icq1"));
+        QToolButton* icq = smallAction(QStringLiteral("icq"), QStringLiteral("ICQ"),
+                                       QStringLiteral("ICQ kişisel web sayfasını aç"), pp);
+        connect(icq, &QToolButton::clicked, this, &AddressBookWindow::icqAc);
+        pg->addWidget(icq, 0, 4);
         put(pg, 0, 2, QStringLiteral("Meslek :"), combo("meslek", {}, true));
         put(pg, 1, 0, QStringLiteral("Burç :"),
             combo("burc",
@@ -345,6 +352,17 @@ QWidget* AddressBookWindow::buildInfoPage()
         put(pg, 1, 2, QStringLiteral("Şehir / Ülke :"), city);
         put(pg, 2, 0, QStringLiteral("Web :"), web);
         put(pg, 2, 2, QStringLiteral("E-mail :"), mail, QStringLiteral("Birden fazla adresi virgül ile ayırın"));
+        const int which = suffix.isEmpty() ? 0 : 1;
+        QToolButton* openWeb = smallAction(QStringLiteral("web") + suffix, QStringLiteral("www"),
+                                           QStringLiteral("İnternet adresini açmak için burayı tıklayın"), pp);
+        QToolButton* sendMail = smallAction(QStringLiteral("email") + suffix, QStringLiteral("@"),
+                                            QStringLiteral("E-mail göndermek için burayı tıklayın"), pp);
+        openWeb->setAccessibleName(openWeb->toolTip() + (which ? QStringLiteral(" (ev)") : QStringLiteral(" (iş)")));
+        sendMail->setAccessibleName(sendMail->toolTip() + (which ? QStringLiteral(" (ev)") : QStringLiteral(" (iş)")));
+        connect(openWeb, &QToolButton::clicked, this, [this, which] { webAc(which); });
+        connect(sendMail, &QToolButton::clicked, this, [this, which] { emailGonder(which); });
+        pg->addWidget(openWeb, 2, 4);
+        pg->addWidget(sendMail, 2, 5);
         return pp;
     };
     m_addressTabs->addTab(addressPage({}), QStringLiteral("İş ad&resi"));
@@ -406,10 +424,13 @@ QWidget* AddressBookWindow::buildDatesPage()
     for (int i = 1; i <= 8; ++i) {
         const QByteArray f = QStringLiteral("tarih%1").arg(i).toLatin1();
         QDateEdit* d = date(f.constData());
-        auto* remind = new QCheckBox(QStringLiteral("Hatırlat"), p);
+        const QString remindCaption = i == 1   ? QStringLiteral("Doğum gününü hatırlat")
+                                      : i == 2 ? QStringLiteral("Evlenme yıldönümünü hatırlat")
+                                               : QStringLiteral("Bu özel günü hatırlat");
+        auto* remind = new QCheckBox(remindCaption, p);
         remind->setObjectName(QStringLiteral("hat%1").arg(i));
-        remind->setAccessibleName(QStringLiteral("Hatırlat %1").arg(i));
-        remind->setEnabled(false); // the yearly reminders come with the special days
+        remind->setAccessibleName(i <= 2 ? remindCaption : remindCaption + QStringLiteral(" %1").arg(i - 2));
+        remind->setToolTip(QStringLiteral("Her yıl bu gün için hatırlatma kaydı oluşturur"));
         remind->setVisible(false);
         m_remind.insert(i, remind);
         connect(d, &QDateEdit::dateChanged, this, [this, i](const QDate& v) {
@@ -601,27 +622,11 @@ void AddressBookWindow::buildUi()
         m_fieldOf.insert(notes, QStringLiteral("notlar2"));
         watch(notes);
         v->addWidget(notes, 1);
+        v->addLayout(buildNotesAids(notes));
         v->addWidget(sectionSwitchBox(2));
         m_recordTabs->addTab(p, QStringLiteral("Notl&ar"));
     }
-    {
-        QWidget* p = page(this);
-        auto* g = new QGridLayout(p);
-        g->setContentsMargins(4, 4, 4, 4);
-        QLineEdit* path = line("resim");
-        path->setReadOnly(true);
-        put(g, 0, 0, QStringLiteral("Resim dosyası :"), path, {}, 2);
-        // Choosing, showing and printing the picture come with the record actions.
-        QPushButton* choose = gui::commandButton(QStringLiteral("Resim &seç"), "resimsec", p);
-        QPushButton* drop = gui::commandButton(QStringLiteral("Resmi kald&ır"), "resimsil", p);
-        choose->setEnabled(false);
-        drop->setEnabled(false);
-        g->addWidget(choose, 1, 1);
-        g->addWidget(drop, 1, 2);
-        g->addWidget(sectionSwitchBox(3), 2, 0, 1, 3);
-        g->setRowStretch(3, 1);
-        m_recordTabs->addTab(p, QStringLiteral("Resi&m"));
-    }
+    m_recordTabs->addTab(buildPicturePage(), QStringLiteral("Resi&m"));
     m_recordTabs->addTab(buildUserNotesPage(), QStringLiteral("Ö&zel"));
     m_recordTabs->addTab(buildDatesPage(), QStringLiteral("Tari&hler"));
     for (QTabWidget* t : {m_recordTabs, m_phoneTabs, m_addressTabs})
@@ -718,6 +723,7 @@ void AddressBookWindow::buildUi()
     for (QPushButton* b : {m_kaydetButton, fix, del, fresh, all, closeButton})
         commands->addWidget(b);
     left->addLayout(commands);
+    left->addLayout(buildActionRow());
     left->addLayout(letters);
     auto* kriterRow = new QHBoxLayout;
     kriterRow->addWidget(kriterLabel);
@@ -864,6 +870,7 @@ void AddressBookWindow::showValues(const AddressValues& v)
         r->setVisible(dated);
         r->setChecked(dated && v.value(QStringLiteral("hat%1").arg(i)).toString() == QLatin1String("1"));
     }
+    showStoredPicture(v.value(QStringLiteral("resim")).toString());
 }
 
 void AddressBookWindow::emptyForm()
@@ -878,6 +885,8 @@ void AddressBookWindow::emptyForm()
     }
     m_allCategories->setChecked(false);
     m_current = 0;
+    if (core::Settings().isOn(core::keys::AddressAutoNumber))
+        numaraOner();
 }
 
 void AddressBookWindow::sil()
@@ -974,10 +983,6 @@ void AddressBookWindow::openTitleDialog(int i)
     d->open();
 }
 
-void AddressBookWindow::adrmenu1(int) {}
-void AddressBookWindow::adrmenu2(int) {}
-void AddressBookWindow::adrmenu3(int) {}
-void AddressBookWindow::etkmenu(int) {}
 
 // ---------------------------------------------------------------- lists
 
@@ -1326,6 +1331,7 @@ void AddressBookWindow::save()
     if (!validate(v, p))
         return;
     const qint64 id = m_book.insert(v, off);
+    remindSpecialDays(v, {}, off);
     if (!(off & DatesSection)) {
         // A named special day's name is proposed for the next record.
         core::Settings settings;
@@ -1434,10 +1440,12 @@ void AddressBookWindow::correct()
     }
     if (!validate(v, p))
         return;
+    const AddressValues before = m_book.load(id);
     if (!m_book.update(id, v, off)) {
         collision();
         return;
     }
+    remindSpecialDays(v, before, off);
     refillLists();
     m_rebuilding = true;
     m_model->setQuery(m_model->query());
@@ -1611,6 +1619,14 @@ bool AddressBookWindow::eventFilter(QObject* o, QEvent* e)
                 QMetaObject::invokeMethod(c->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
         }
     }
+    if (o == m_pictureLabel && e->type() == QEvent::MouseButtonDblClick) {
+        // The picture opens in the viewer; "Resim yok..." chooses one.
+        if (m_picture.isNull())
+            resimSec();
+        else
+            resimGoster();
+        return true;
+    }
     if (o == m_kart && e->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         run([this] { etiketListele(); });
@@ -1660,6 +1676,13 @@ bool AddressBookWindow::eventFilter(QObject* o, QEvent* e)
         return QWidget::eventFilter(o, e);
     if (key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4) {
         alanAra(field, key);
+        return true;
+    }
+    if (field == QLatin1String("numara") && (key == Qt::Key_F5 || key == Qt::Key_F6)) {
+        if (key == Qt::Key_F5)
+            numaraOner();
+        else
+            sayiOner();
         return true;
     }
     if (field == QLatin1String("notlar2") && (key == Qt::Key_F5 || key == Qt::Key_F6)) {

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "contacts/AddressBook.h"
+#include "contacts/Envelopes.h"
 #include "core/WindowRegistry.h"
 
 #include <QHash>
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -16,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QStatusBar;
 class QTabBar;
@@ -67,6 +72,13 @@ public:
     QToolButton* letterButton(const QString& letter) const { return m_letters.value(letter); }
     QPushButton* userNoteTitle(int i) const { return m_titles.value(i); }
     QCheckBox* remindBox(int i) const { return m_remind.value(i); }
+    // The record-action buttons by object name ("email", "email2", "listemail",
+    // "web", "web2", "icq", "cevirtel1" .., "resimsec", "resimsil", "resimgoster",
+    // "resimyaz", "zarf", "listezarf", "etiket", "tarihekle", "saatekle",
+    // "tarihsaatekle").
+    QAbstractButton* actionButton(const QString& name) const { return m_actions.value(name); }
+    QLabel* pictureLabel() const { return m_pictureLabel; }
+    const QImage& picture() const { return m_picture; }
     // The record loaded in the form; 0 when none.
     qint64 currentRecord() const { return m_current; }
     const ListQuery& currentList() const;
@@ -95,12 +107,27 @@ public Q_SLOTS:
     void alanAra(const QString& field, int key);
     void kayitYukle(qint64 rowid); // loads a record into the form
 
-    // The pop-up menus of labels, envelopes and pictures, with the record
-    // actions that go with them: not offered yet, so they do nothing.
+    // The pop-up menus: one envelope (0 work, 1 home, 3 settings), the
+    // list's envelopes (0 work, 1 home, 2 both, 4 settings), the picture's
+    // printing (0 colour, 1 black and white) and the list's labels (1 work,
+    // 2 home).
     void adrmenu1(int index);
     void adrmenu2(int index);
     void adrmenu3(int index);
     void etkmenu(int index);
+
+    // Record actions.
+    void emailGonder(int which); // 0 work, 1 home e-mail box
+    void listeEmail();           // every e-mail of the list
+    void webAc(int which);       // 0 work, 1 home web box
+    void icqAc();
+    void cevir(const QString& field); // a dial button
+    void numaraOner();           // F5 in the number box
+    void sayiOner();             // F6 in the number box
+    void resimSec();             // "Resim aç"
+    void resimYukle(const QString& path); // shows the chosen picture file
+    void resimSil();
+    void resimGoster();          // the picture viewer
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -151,6 +178,25 @@ private:
     void askSwitch(int n, bool on);
     void enterInAddress();
     void insertDate(QPlainTextEdit* e, bool withTime);
+    void insertTime(QPlainTextEdit* e);
+    QWidget* buildPicturePage();
+    QPushButton* actionButtonFor(const QString& name, const QString& caption, const QString& tip, QWidget* parent);
+    // A small button beside a box (e-mail, web, ICQ, dial).
+    QToolButton* smallAction(const QString& name, const QString& text, const QString& tip, QWidget* parent);
+    QToolButton* dialButton(const QString& field, QWidget* parent);
+    // The envelope, label and list e-mail buttons under the commands.
+    QBoxLayout* buildActionRow();
+    // The notes page's date and time buttons.
+    QBoxLayout* buildNotesAids(QPlainTextEdit* notes);
+    // The picture of a loaded record, or "Resim yok..." (no messages).
+    void showStoredPicture(const QString& path);
+    void clearPicture();
+    // Special-day reminders after a save; `stored` is the record before a
+    // correction (empty for a new one).
+    void remindSpecialDays(const AddressValues& v, const AddressValues& stored, Sections off);
+    void printSingleEnvelope(Place place);
+    void printListEnvelopes(int which);
+    void printLabels(Place place);
     void openTitleDialog(int i);
     void emptyForm();
     View view() const;
@@ -166,6 +212,10 @@ private:
     QHash<QString, QToolButton*> m_letters;
     QHash<int, QPushButton*> m_titles;
     QHash<int, QCheckBox*> m_remind;
+    QHash<QString, QAbstractButton*> m_actions;
+    QLabel* m_pictureLabel = nullptr;
+    QScrollArea* m_pictureArea = nullptr;
+    QImage m_picture;
     QList<QComboBox*> m_categories;
     gui::RecordListView* m_grid = nullptr;
     QTreeWidget* m_tree = nullptr;
