@@ -157,10 +157,6 @@ QWidget* AgendaFilesWindow::buildNewPage()
                                                          "(A-Z, a-z); en çok 20 karakter"),
                                           0});
     auto* ext = new QLabel(QStringLiteral(".mdb"), page);
-    m_prepare = gui::commandButton(QStringLiteral("&Hazırla"), "hazirla", page,
-                                   QStringLiteral("Yeni ajanda dosyasını hazırla ve kullanmaya başla"));
-    connect(m_prepare, &QPushButton::clicked, this, &AgendaFilesWindow::hazirla);
-    connect(m_name, &QLineEdit::returnPressed, this, &AgendaFilesWindow::hazirla);
 
     auto* modes = new QGroupBox(QStringLiteral("Aktarılacak bilgiler"), page);
     const QString modeCaptions[] = {
@@ -201,6 +197,11 @@ QWidget* AgendaFilesWindow::buildNewPage()
         }
     });
 
+    // Created after the choices, so Tab reaches it last, as it is placed.
+    m_prepare = gui::commandButton(QStringLiteral("&Hazırla"), "hazirla", page,
+                                   QStringLiteral("Yeni ajanda dosyasını hazırla ve kullanmaya başla"));
+    connect(m_prepare, &QPushButton::clicked, this, &AgendaFilesWindow::hazirla);
+    connect(m_name, &QLineEdit::returnPressed, this, &AgendaFilesWindow::hazirla);
     auto* top = new QHBoxLayout;
     top->addWidget(caption);
     top->addWidget(m_name, 1);
@@ -213,6 +214,9 @@ QWidget* AgendaFilesWindow::buildNewPage()
     buttons->addWidget(m_prepare);
     lay->addLayout(buttons);
     lay->addStretch(1);
+    // "Boş olarak hazırla" stands below the boxes: Tab follows.
+    QWidget::setTabOrder(m_newKinds.back(), m_newModes[2]);
+    QWidget::setTabOrder(m_newModes[2], m_prepare);
     return page;
 }
 
