@@ -119,11 +119,11 @@ QBoxLayout* AddressBookWindow::buildActionRow()
         QString caption, tip, menu;
     };
     const Item items[] = {
-        {"zarf", QStringLiteral("Tek za&rf"), QStringLiteral("Seçili kayıt için tek zarf hazırlama seçenekleri"),
+        {"zarf", QStringLiteral("Tek zar&f"), QStringLiteral("Seçili kayıt için tek zarf hazırlama seçenekleri"),
          QStringLiteral("padr")},
-        {"listezarf", QStringLiteral("Zarfla&r"), QStringLiteral("Seçili kategoriye ait tüm kayıtlar için tek zarf hazırlar"),
+        {"listezarf", QStringLiteral("Toplu &zarf"), QStringLiteral("Seçili kategoriye ait tüm kayıtlar için tek zarf hazırlar"),
          QStringLiteral("listadr")},
-        {"etiket", QStringLiteral("Eti&ketler"), QStringLiteral("Adres etiketi hazırlama seçenekleri"),
+        {"etiket", QStringLiteral("Et&iketler"), QStringLiteral("Adres etiketi hazırlama seçenekleri"),
          QStringLiteral("etklist")},
     };
     for (const Item& it : items) {
