@@ -54,6 +54,7 @@ AnalysisChart::AnalysisChart(QWidget* parent) : QWidget(parent)
     small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
     m_months->setLabelsFont(small);
     m_axis = new QValueAxis(m_chart);
+    m_axis->setLabelsFont(small);
     m_axis->setLabelFormat(QStringLiteral("%.0f"));
     m_chart->addAxis(m_months, Qt::AlignBottom);
     m_chart->addAxis(m_axis, Qt::AlignLeft);
@@ -64,7 +65,7 @@ AnalysisChart::AnalysisChart(QWidget* parent) : QWidget(parent)
     m_view->setObjectName(QStringLiteral("grafik"));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setMinimumHeight(190);
-    m_view->setMinimumWidth(640); // room for every month name
+    m_view->setMinimumWidth(740); // room for every month name
     m_view->setFocusPolicy(Qt::NoFocus);
     m_view->setAccessibleName(QStringLiteral("Aylık analiz grafiği"));
 
