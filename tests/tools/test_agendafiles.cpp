@@ -10,6 +10,7 @@
 #include "engine/Maintenance.h"
 #include "support/AgendaFixture.h"
 #include "tools/AgendaFiles.h"
+#include "vertup/Updater.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -140,6 +141,7 @@ private Q_SLOTS:
     void cleanup()
     {
         tools::setAgendaFilesHook({});
+        vertup::setUpdateHook({});
         fx.reset();
     }
 
@@ -158,6 +160,7 @@ private Q_SLOTS:
     void openOther();
     void openOtherWithItsPassword();
     void openOlderVersion();
+    void openOlderVersionWhoseUpdateFails();
     void openFailsBeforeLettingGo();
     void switchingIsClearedOnEveryPath();
 };
@@ -491,6 +494,34 @@ void TestAgendaFiles::openOlderVersion()
     QCOMPARE(tools::openOtherAgenda(path, hooks()), tools::SwitchOutcome::Switched);
     QCOMPARE(core::app().databasePath, path);
     QCOMPARE(core::app().jetDatabase.scalar(QStringLiteral("SELECT VER4 FROM OPT")).toString(), QStringLiteral("6"));
+}
+
+void TestAgendaFiles::openOlderVersionWhoseUpdateFails()
+{
+    const QString path = fx->home().path(QStringLiteral("eski.mdb"));
+    schema::createAgenda(path);
+    {
+        // An older layout: a field the update has to add.
+        db::Database old = db::Database::open(path);
+        old.execute(QStringLiteral("UPDATE OPT SET VER4 = '5'"));
+        old.execute(QStringLiteral("ALTER TABLE banka DROP COLUMN aciklama"));
+    }
+    const QByteArray before = fileHash(path);
+    const QByteArray mine = fileHash(fx->agendaPath());
+    vertup::setUpdateHook([](const QString& stage) {
+        if (stage == QLatin1String("vertup:before-rename"))
+            throw db::DbError(db::GeneralFailure, QStringLiteral("deneme"));
+    });
+    updateAnswers = {true};
+    QCOMPARE(tools::openOtherAgenda(path, hooks()), tools::SwitchOutcome::Failed);
+    QVERIFY2(fx->messages().lastText().startsWith(QStringLiteral("Bir sorun oluştu...")),
+             qPrintable(fx->messages().lastText()));
+    QCOMPARE(fileHash(path), before);
+    QCOMPARE(fileHash(fx->agendaPath()), mine);
+    QCOMPARE(core::app().databasePath, fx->agendaPath());
+    QCOMPARE(count(core::app().jetDatabase, "adres"), 1);
+    QCOMPARE(closed, 0);
+    QVERIFY(!core::app().agendaSwitching);
 }
 
 void TestAgendaFiles::openFailsBeforeLettingGo()

@@ -8,6 +8,7 @@
 #include "engine/DbError.h"
 #include "support/AgendaFixture.h"
 #include "tools/DataTransfer.h"
+#include "vertup/Updater.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -122,6 +123,7 @@ private Q_SLOTS:
     void cleanup()
     {
         tools::setTransferHook({});
+        vertup::setUpdateHook({});
         fx.reset();
     }
 
@@ -135,6 +137,7 @@ private Q_SLOTS:
     void badSources_data();
     void badSources();
     void otherVersion();
+    void otherVersionWhoseUpdateFails();
 };
 
 void TestDataTransfer::everyKindTwice_data()
@@ -325,6 +328,27 @@ void TestDataTransfer::otherVersion()
     QCOMPARE(fileHash(source), sourceHash);
     QCOMPARE(QDir(QFileInfo(source).absolutePath()).entryList(QDir::Files | QDir::Hidden), folder);
     QCOMPARE(QDir(fx->home().appDir()).entryList(QDir::Files | QDir::Hidden), mine);
+}
+
+void TestDataTransfer::otherVersionWhoseUpdateFails()
+{
+    db::Database::open(source).execute(QStringLiteral("UPDATE OPT SET VER4 = '5'"));
+    const QByteArray sourceHash = fileHash(source);
+    const QStringList before = tableCounts();
+    const QStringList mine = QDir(fx->home().appDir()).entryList(QDir::Files | QDir::Hidden);
+    vertup::setUpdateHook([](const QString& stage) {
+        if (stage == QLatin1String("vertup:updated"))
+            throw db::DbError(db::GeneralFailure, QStringLiteral("deneme"));
+    });
+    updateAnswers = {true};
+    QVERIFY(!tools::runTransfer(source, tools::transferableKinds(), hooks()));
+    QVERIFY2(fx->messages().lastText().startsWith(QStringLiteral("Bir sorun oluştu...")),
+             qPrintable(fx->messages().lastText()));
+    QCOMPARE(tableCounts(), before);
+    QCOMPARE(fileHash(source), sourceHash);
+    // The temporary copy is gone.
+    QCOMPARE(QDir(fx->home().appDir()).entryList(QDir::Files | QDir::Hidden), mine);
+    QVERIFY(!core::app().agendaSwitching);
 }
 
 QTEST_GUILESS_MAIN(TestDataTransfer)

@@ -345,7 +345,11 @@ SwitchHooks AgendaFilesWindow::switchHooks()
     SwitchHooks h;
     h.closeAllWindows = [this] { closeOthers(); };
     h.confirmUpdate = [] {
-        return core::askToDestroy(updateQuestionText(), QStringLiteral("Güncellemeyi onayla")) == core::Answer::Yes;
+        QApplication::restoreOverrideCursor();
+        const bool yes =
+            core::askToDestroy(updateQuestionText(), QStringLiteral("Güncellemeyi onayla")) == core::Answer::Yes;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return yes;
     };
     h.askOpeningPassword = [this](const QString& stored) {
         if (m_askPassword)
@@ -355,7 +359,9 @@ SwitchHooks AgendaFilesWindow::switchHooks()
         // that agenda is in use.
         gui::OpeningPasswordDialog d(nullptr,
                                      [stored](const QString& typed) { return core::checkPassword(stored, typed); });
-        return d.exec() == QDialog::Accepted;
+        const bool entered = d.exec() == QDialog::Accepted;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return entered;
     };
     h.showAgendaName = [](const QString& name) {
         if (auto* w = qobject_cast<gui::MainWindow*>(gui::mainFrame()))
