@@ -5,12 +5,16 @@
 #include "contacts/AddressBook.h"
 #include "contacts/gui/AddressBookWindow.h"
 #include "contacts/gui/AddressPrinting.h"
+#include "contacts/gui/PictureViewer.h"
 #include "core/Settings.h"
 #include "core/SettingKeys.h"
 #include "core/schema/AgendaSchema.h"
 #include "support/AgendaFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFile>
@@ -177,6 +181,21 @@ private Q_SLOTS:
         w->resimYukle(good);
         QCOMPARE(w->boxText(QStringLiteral("resim")), good);
         QCOMPARE(w->picture().size(), QSize(300, 200));
+        // The viewer: the picture at its own size, scrolling in a smaller window.
+        w->resimGoster();
+        PictureViewer* viewer = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<PictureViewer*>(t))
+                viewer = v;
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowTitle(), good + QStringLiteral("  konumundaki resim..."));
+        viewer->resize(200, 150);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QTRY_VERIFY(viewer->area()->horizontalScrollBar()->isVisible());
+        QVERIFY(viewer->area()->widget()->size() == QSize(300, 200));
+        viewer->resize(400, 300);
+        QTRY_VERIFY(!viewer->area()->horizontalScrollBar()->isVisible());
+        viewer->close();
         // Not a picture: cleared with its message.
         const QString bad = dir.filePath(QStringLiteral("b.jpg"));
         QFile f(bad);

@@ -22,8 +22,10 @@ PictureViewer::PictureViewer(const QImage& picture, const QString& path, QWidget
     m_area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_area->horizontalScrollBar()->setPageStep(1000);
-    m_area->verticalScrollBar()->setPageStep(1000);
+    for (QScrollBar* bar : {m_area->horizontalScrollBar(), m_area->verticalScrollBar()}) {
+        bar->setSingleStep(1000);
+        bar->setPageStep(1000);
+    }
     m_label = new QLabel(m_area);
     m_label->setObjectName(QStringLiteral("resim"));
     m_label->setAccessibleName(QStringLiteral("Resim"));
