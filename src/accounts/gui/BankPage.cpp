@@ -1,6 +1,7 @@
 #include "accounts/gui/BankPage.h"
 
 #include "accounts/gui/BankModel.h"
+#include "accounts/gui/MovementListing.h"
 #include "core/Authority.h"
 #include "core/Clock.h"
 #include "core/Formats.h"
@@ -462,17 +463,8 @@ void BankPage::listDirection()
 bool BankPage::listBy(const BankFilter& f, BankSort s)
 {
     try {
-        if (m_banks.isEmpty()) {
-            relist();
-            core::showNoRecordMessage();
+        if (!listing::showMatching(m_banks, *m_model, f, s, [this] { relist(); }))
             return false;
-        }
-        if (!m_banks.any(f)) {
-            core::showNoRecordMessage();
-            relist();
-            return false;
-        }
-        m_model->show(f, s);
     } catch (const db::DbError& e) {
         dbFailed(e.numbered());
         return false;
@@ -484,35 +476,21 @@ bool BankPage::listBy(const BankFilter& f, BankSort s)
 
 void BankPage::search(int key, const QString& field, const QString& value, bool number)
 {
-    const QString v = value.trimmed();
-    if (v.isEmpty())
+    const std::optional<BankFilter> f = listing::searchFilter<BankFilter>(key, field, value, number);
+    if (!f)
         return;
-    BankFilter f;
-    if (number) {
-        bool ok = false;
-        const double amount = core::parseAmount(v, &ok);
-        if (!ok)
-            return;
-        f = BankFilter::amountIs(amount);
-    } else {
-        f = key == Qt::Key_F4 ? BankFilter::textContains(field, v) : BankFilter::textIs(field, v);
-    }
     if (key != Qt::Key_F2) {
-        listBy(f);
+        listBy(*f);
         return;
     }
     // F2: backwards from the current row in the list as it is shown.
     try {
-        const BankEntry* cur = currentEntry();
-        const BankEntry from = cur ? *cur : BankEntry{};
-        const BankFilter g{QStringLiteral("(%1) AND (%2)").arg(m_model->filter().where, f.where),
-                           m_model->filter().params + f.params};
-        const auto found = m_banks.previous(g, m_model->sort(), cur ? &from : nullptr);
+        const std::optional<qint64> found = listing::previousMatch(m_banks, *m_model, *f, currentEntry());
         if (!found) {
             QApplication::beep();
             return;
         }
-        selectEntry(found->rowid);
+        selectEntry(*found);
     } catch (const db::DbError& e) {
         dbFailed(e.numbered());
     }

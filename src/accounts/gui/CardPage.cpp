@@ -1,6 +1,7 @@
 #include "accounts/gui/CardPage.h"
 
 #include "accounts/gui/CardModel.h"
+#include "accounts/gui/MovementListing.h"
 #include "core/AgendaEvents.h"
 #include "core/Authority.h"
 #include "core/Clock.h"
@@ -495,17 +496,8 @@ void CardPage::listTab(int tab)
 bool CardPage::listBy(const CardFilter& f, CardSort s)
 {
     try {
-        if (m_cards.isEmpty()) {
-            relist();
-            core::showNoRecordMessage();
+        if (!listing::showMatching(m_cards, *m_model, f, s, [this] { relist(); }))
             return false;
-        }
-        if (!m_cards.any(f)) {
-            core::showNoRecordMessage();
-            relist();
-            return false;
-        }
-        m_model->show(f, s);
     } catch (const db::DbError& e) {
         dbFailed(e.numbered());
         return false;
@@ -517,32 +509,21 @@ bool CardPage::listBy(const CardFilter& f, CardSort s)
 
 void CardPage::search(int key, const QString& field, const QString& value, bool number)
 {
-    const QString v = value.trimmed();
-    if (v.isEmpty())
+    const std::optional<CardFilter> f = listing::searchFilter<CardFilter>(key, field, value, number);
+    if (!f)
         return;
-    CardFilter f;
-    if (number) {
-        bool ok = false;
-        const double amount = core::parseAmount(v, &ok);
-        if (!ok)
-            return;
-        f = CardFilter::amountIs(amount);
-    } else {
-        f = key == Qt::Key_F4 ? CardFilter::textContains(field, v) : CardFilter::textIs(field, v);
-    }
     if (key != Qt::Key_F2) {
-        listBy(f);
+        listBy(*f);
         return;
     }
+    // F2: backwards from the current row in the list as it is shown.
     try {
-        const CardMovement* cur = currentMovement();
-        const CardMovement from = cur ? *cur : CardMovement{};
-        const auto found = m_cards.previous(m_model->filter() && f, m_model->sort(), cur ? &from : nullptr);
+        const std::optional<qint64> found = listing::previousMatch(m_cards, *m_model, *f, currentMovement());
         if (!found) {
             QApplication::beep();
             return;
         }
-        selectMovement(found->rowid);
+        selectMovement(*found);
     } catch (const db::DbError& e) {
         dbFailed(e.numbered());
     }

@@ -2,6 +2,7 @@
 
 #include "accounts/DueReminder.h"
 #include "accounts/gui/ChequesModel.h"
+#include "accounts/gui/MovementListing.h"
 #include "accounts/gui/UnitBox.h"
 #include "core/AgendaEvents.h"
 #include "core/Authority.h"
@@ -554,33 +555,21 @@ bool ChequesPage::listBy(const ChequeFilter& f, ChequeSort s)
 
 void ChequesPage::search(int key, const QString& field, const QString& value, bool number)
 {
-    const QString v = value.trimmed();
-    if (v.isEmpty())
+    const std::optional<ChequeFilter> f = listing::searchFilter<ChequeFilter>(key, field, value, number);
+    if (!f)
         return;
-    ChequeFilter f;
-    if (number) {
-        bool ok = false;
-        const double amount = core::parseAmount(v, &ok);
-        if (!ok)
-            return;
-        f = ChequeFilter::amountIs(amount);
-    } else {
-        f = key == Qt::Key_F4 ? ChequeFilter::textContains(field, v) : ChequeFilter::textIs(field, v);
-    }
     if (key != Qt::Key_F2) {
-        listBy(f);
+        listBy(*f);
         return;
     }
     // F2: backwards from the current row in the list as it is shown.
     try {
-        const Cheque* cur = currentCheque();
-        const Cheque from = cur ? *cur : Cheque{};
-        const auto found = m_cheques.previous(m_model->filter() && f, m_model->sort(), cur ? &from : nullptr);
+        const std::optional<qint64> found = listing::previousMatch(m_cheques, *m_model, *f, currentCheque());
         if (!found) {
             QApplication::beep();
             return;
         }
-        selectEntry(found->rowid);
+        selectEntry(*found);
     } catch (const db::DbError& e) {
         dbFailed(e.numbered());
     }

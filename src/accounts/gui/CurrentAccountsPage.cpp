@@ -2,6 +2,7 @@
 
 #include "accounts/DueReminder.h"
 #include "accounts/gui/CurrentAccountsModel.h"
+#include "accounts/gui/MovementListing.h"
 #include "accounts/gui/UnitBox.h"
 #include "core/AgendaEvents.h"
 #include "core/Authority.h"
@@ -645,17 +646,8 @@ void CurrentAccountsPage::listDirection(bool lent)
 bool CurrentAccountsPage::listBy(const CurrentFilter& f, CurrentSort s)
 {
     try {
-        if (m_accounts.isEmpty()) {
-            relist();
-            core::showNoRecordMessage();
+        if (!listing::showMatching(m_accounts, *m_model, f, s, [this] { relist(); }))
             return false;
-        }
-        if (!m_accounts.any(f)) {
-            core::showNoRecordMessage();
-            relist();
-            return false;
-        }
-        m_model->show(f, s);
     } catch (const db::DbError& e) {
         dbFailed(e.numbered());
         return false;
@@ -667,35 +659,21 @@ bool CurrentAccountsPage::listBy(const CurrentFilter& f, CurrentSort s)
 
 void CurrentAccountsPage::search(int key, const QString& field, const QString& value, bool number)
 {
-    const QString v = value.trimmed();
-    if (v.isEmpty())
+    const std::optional<CurrentFilter> f = listing::searchFilter<CurrentFilter>(key, field, value, number);
+    if (!f)
         return;
-    CurrentFilter f;
-    if (number) {
-        bool ok = false;
-        const double amount = core::parseAmount(v, &ok);
-        if (!ok)
-            return;
-        f = CurrentFilter::amountIs(amount);
-    } else {
-        f = key == Qt::Key_F4 ? CurrentFilter::textContains(field, v) : CurrentFilter::textIs(field, v);
-    }
     if (key != Qt::Key_F2) {
-        listBy(f);
+        listBy(*f);
         return;
     }
     // F2: backwards from the current row in the list as it is shown.
     try {
-        const CurrentEntry* cur = currentEntry();
-        const CurrentEntry from = cur ? *cur : CurrentEntry{};
-        const CurrentFilter g{QStringLiteral("(%1) AND (%2)").arg(m_model->filter().where, f.where),
-                              m_model->filter().params + f.params};
-        const auto found = m_accounts.previous(g, m_model->sort(), cur ? &from : nullptr);
+        const std::optional<qint64> found = listing::previousMatch(m_accounts, *m_model, *f, currentEntry());
         if (!found) {
             QApplication::beep();
             return;
         }
-        selectEntry(found->rowid);
+        selectEntry(*found);
     } catch (const db::DbError& e) {
         dbFailed(e.numbered());
     }
