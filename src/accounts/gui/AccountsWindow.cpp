@@ -53,7 +53,7 @@ AccountsWindow::AccountsWindow(QWidget* parent) : QWidget(parent)
     m_bar->setViewMode(QListView::IconMode);
     m_bar->setFlow(QListView::TopToBottom);
     m_bar->setMovement(QListView::Static);
-    m_bar->setIconSize(QSize(32, 32));
+    m_bar->setIconSize(QSize(22, 22)); // the size every item's theme icon has
     m_bar->setWrapping(false);
     m_bar->setSpacing(6);
     m_bar->setWordWrap(true);
