@@ -196,11 +196,24 @@ private Q_SLOTS:
         QVERIFY(!core::WindowRegistry::instance().isOpen(QStringLiteral("ayarlar")));
     }
 
+    void cancelStoresNothing_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("İptal") << false;
+        QTest::newRow("Esc") << true;
+    }
     void cancelStoresNothing()
     {
+        QFETCH(bool, escape);
         auto w = open();
         box(*w, "clq")->click();
-        button(*w, "iptal")->click();
+        if (escape) {
+            QApplication::setActiveWindow(w.get());
+            box(*w, "clq")->setFocus();
+            QTest::keyClick(box(*w, "clq"), Qt::Key_Escape);
+        } else {
+            button(*w, "iptal")->click();
+        }
         QVERIFY(!w->isVisible());
         QCOMPARE(Settings().text(keys::CloseWithoutAsking), QStringLiteral("0"));
     }

@@ -36,6 +36,7 @@
 #include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -257,6 +258,10 @@ void SettingsWindow::buildUi()
     buttons->addWidget(cancel);
     buttons->addWidget(apply);
     root->addLayout(buttons);
+    // Esc is "İptal", as in every settings dialog.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, cancel, &QPushButton::click);
 
     // Every tick and option plays its sound while the window is open.
     for (QAbstractButton* b : findChildren<QAbstractButton*>())
