@@ -5,6 +5,7 @@
 #include "contacts/AddressBook.h"
 #include "contacts/Telephone.h"
 #include "core/AgendaEvents.h"
+#include "core/Paths.h"
 #include "core/Settings.h"
 #include "support/AgendaFixture.h"
 
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <optional>
 
 using namespace ajanda;
@@ -225,6 +227,34 @@ private Q_SLOTS:
         QCOMPARE(sub.children.at(0).number, QStringLiteral("158"));
         QVERIFY(groups.at(1).children.isEmpty());
         QVERIFY(readImportantNumbers(dir.filePath("none")).isEmpty());
+    }
+
+    // The shipped files are found by the data-file lookup and read to the end.
+    void shippedFiles()
+    {
+        auto lines = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? int(QString::fromUtf8(f.readAll()).trimmed().split(QLatin1Char('\n')).size()) : -1;
+        };
+        const QString tr = core::Paths::findDataFile(QStringLiteral("tr.tlf"));
+        const QList<PhoneCode> area = readCodeFile(tr);
+        QCOMPARE(area.size(), lines(tr));
+        QCOMPARE(area.size(), 82); // 81 provinces, Istanbul with both sides
+        const QString in = core::Paths::findDataFile(QStringLiteral("int.tlf"));
+        QCOMPARE(readCodeFile(in).size(), lines(in));
+        const QString imp = core::Paths::findDataFile(QStringLiteral("imptel.tlf"));
+        const QList<PhoneNode> groups = readImportantNumbers(imp);
+        int count = 0;
+        std::function<void(const QList<PhoneNode>&)> walk = [&](const QList<PhoneNode>& nodes) {
+            for (const PhoneNode& n : nodes) {
+                ++count;
+                QVERIFY(!n.key.isEmpty() || !n.number.isEmpty());
+                walk(n.children);
+            }
+        };
+        walk(groups);
+        QCOMPARE(count, lines(imp));
+        QCOMPARE(groups.first().children.first().number, QStringLiteral("112"));
     }
 
     void saveCaller()
