@@ -4,6 +4,7 @@
 #include "accounts/gui/AnalysisWindow.h"
 #include "accounts/gui/CashBoxWindow.h"
 #include "contacts/gui/AddressBookWindow.h"
+#include "contacts/gui/AreaCodesWindow.h"
 #include "core/AppState.h"
 #include "core/SharedRoutines.h"
 #include "core/WindowRegistry.h"
@@ -130,6 +131,12 @@ void wireWindows(gui::MainWindow* w)
     registerNamed<contacts::AddressBookWindow>(core::WindowRegistry::AddressBook);
     w->setOpener(QStringLiteral("adres"), [] {
         gui::openWindowGuarded(&core::keys::AuthorityOpenFile4, QString::fromLatin1(core::WindowRegistry::AddressBook), 1);
+    });
+
+    // The telephone codes window (the tools menu entry and the list item).
+    registerNamed<contacts::AreaCodesWindow>(core::WindowRegistry::AreaCodes);
+    w->setOpener(QStringLiteral("alankodlari"), [] {
+        gui::openWindowGuarded(nullptr, QString::fromLatin1(core::WindowRegistry::AreaCodes), 0);
     });
 
     // The calculator (Ctrl+M, list item, bar button 8) and the world clocks

@@ -5,6 +5,7 @@
 #include "accounts/gui/AnalysisWindow.h"
 #include "accounts/gui/CashBoxWindow.h"
 #include "contacts/gui/AddressBookWindow.h"
+#include "contacts/gui/AreaCodesWindow.h"
 #include "core/WindowRegistry.h"
 #include "core/gui/widgets/ContextMenus.h"
 #include "support/AgendaFixture.h"
@@ -41,6 +42,7 @@ const QHash<QString, std::function<QWidget*()>>& windows()
         {QString::fromLatin1(WindowRegistry::Accounts), [] { return new accounts::AccountsWindow; }},
         {QString::fromLatin1(WindowRegistry::CashBox), [] { return new accounts::CashBoxWindow; }},
         {QString::fromLatin1(WindowRegistry::AddressBook), [] { return new contacts::AddressBookWindow; }},
+        {QString::fromLatin1(WindowRegistry::AreaCodes), [] { return new contacts::AreaCodesWindow; }},
         {QString::fromLatin1(WindowRegistry::Rates), [] { return new trade::RatesWindow; }},
         {QString::fromLatin1(WindowRegistry::UrlBank), [] { return new urlbank::gui::UrlBankWindow; }},
         {QString::fromLatin1(WindowRegistry::Stocks), [] { return new trade::TradeWindow; }},

@@ -98,6 +98,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mustCheck"); // a control the case is about
         QTest::newRow("rates") << "kurlar" << WindowRegistry::Rates << "" << "";
         QTest::newRow("address book") << "adres" << WindowRegistry::AddressBook << "" << "kaydet";
+        QTest::newRow("telephone codes") << "alankodlari" << WindowRegistry::AreaCodes << "" << "kapat";
         QTest::newRow("address bank") << "urlbank" << WindowRegistry::UrlBank << "" << "Command74";
         QTest::newRow("purchases and sales") << "stoklar" << WindowRegistry::Stocks << "" << "kaydet";
         QTest::newRow("purchases and sales, side panels") << "stoklar" << WindowRegistry::Stocks << "goster" << "khas";
