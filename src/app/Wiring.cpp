@@ -5,6 +5,7 @@
 #include "accounts/gui/CashBoxWindow.h"
 #include "contacts/gui/AddressBookWindow.h"
 #include "contacts/gui/AreaCodesWindow.h"
+#include "contacts/gui/DialerWindow.h"
 #include "core/AppState.h"
 #include "core/SharedRoutines.h"
 #include "core/WindowRegistry.h"
@@ -132,6 +133,11 @@ void wireWindows(gui::MainWindow* w)
     w->setOpener(QStringLiteral("adres"), [] {
         gui::openWindowGuarded(&core::keys::AuthorityOpenFile4, QString::fromLatin1(core::WindowRegistry::AddressBook), 1);
     });
+
+    // The telephone window (menu entry, list item, bar button 9); other
+    // windows hand it a number through gui::openDialer.
+    registerNamed<contacts::DialerWindow>(core::WindowRegistry::Dialer);
+    w->setOpener(QStringLiteral("telefon"), [] { gui::openDialer(); });
 
     // The telephone codes window (the tools menu entry and the list item).
     registerNamed<contacts::AreaCodesWindow>(core::WindowRegistry::AreaCodes);

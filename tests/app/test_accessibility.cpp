@@ -6,6 +6,7 @@
 #include "accounts/gui/CashBoxWindow.h"
 #include "contacts/gui/AddressBookWindow.h"
 #include "contacts/gui/AreaCodesWindow.h"
+#include "contacts/gui/DialerWindow.h"
 #include "core/AppState.h"
 #include "core/Messenger.h"
 #include "core/WindowRegistry.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
         QTest::newRow("Kasa") << 1;
         QTest::newRow("Adres Telefon") << 6;
         QTest::newRow("Telefon kodları") << 80;
+        QTest::newRow("Telefon arama") << 81;
         QTest::newRow("İnternet adres Bankası") << 5;
         QTest::newRow("Hesaplar") << 2;
         QTest::newRow("Hesaplar, Çek senet") << 52;
@@ -110,6 +112,7 @@ private Q_SLOTS:
         case 1: w = std::make_unique<accounts::CashBoxWindow>(); break;
         case 6: w = std::make_unique<contacts::AddressBookWindow>(); break;
         case 80: w = std::make_unique<contacts::AreaCodesWindow>(); break;
+        case 81: w = std::make_unique<contacts::DialerWindow>(); break;
         case 5: w = std::make_unique<urlbank::gui::UrlBankWindow>(); break;
         case 4: w = std::make_unique<trade::TradeWindow>(); break;
         case 3: w = std::make_unique<reminders::RemindersWindow>(); break;

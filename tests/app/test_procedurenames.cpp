@@ -6,6 +6,7 @@
 #include "accounts/gui/CashBoxWindow.h"
 #include "contacts/gui/AddressBookWindow.h"
 #include "contacts/gui/AreaCodesWindow.h"
+#include "contacts/gui/DialerWindow.h"
 #include "core/WindowRegistry.h"
 #include "core/gui/widgets/ContextMenus.h"
 #include "support/AgendaFixture.h"
@@ -43,6 +44,7 @@ const QHash<QString, std::function<QWidget*()>>& windows()
         {QString::fromLatin1(WindowRegistry::CashBox), [] { return new accounts::CashBoxWindow; }},
         {QString::fromLatin1(WindowRegistry::AddressBook), [] { return new contacts::AddressBookWindow; }},
         {QString::fromLatin1(WindowRegistry::AreaCodes), [] { return new contacts::AreaCodesWindow; }},
+        {QString::fromLatin1(WindowRegistry::Dialer), [] { return new contacts::DialerWindow; }},
         {QString::fromLatin1(WindowRegistry::Rates), [] { return new trade::RatesWindow; }},
         {QString::fromLatin1(WindowRegistry::UrlBank), [] { return new urlbank::gui::UrlBankWindow; }},
         {QString::fromLatin1(WindowRegistry::Stocks), [] { return new trade::TradeWindow; }},

@@ -98,6 +98,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mustCheck"); // a control the case is about
         QTest::newRow("rates") << "kurlar" << WindowRegistry::Rates << "" << "";
         QTest::newRow("address book") << "adres" << WindowRegistry::AddressBook << "" << "kaydet";
+        QTest::newRow("telephone") << "telefon" << WindowRegistry::Dialer << "" << "cevir";
+        QTest::newRow("telephone, speed dial") << "telefon" << WindowRegistry::Dialer << "panelAcKapa" << "oto9";
         QTest::newRow("telephone codes") << "alankodlari" << WindowRegistry::AreaCodes << "" << "kapat";
         QTest::newRow("address bank") << "urlbank" << WindowRegistry::UrlBank << "" << "Command74";
         QTest::newRow("purchases and sales") << "stoklar" << WindowRegistry::Stocks << "" << "kaydet";

@@ -88,6 +88,7 @@ private Q_SLOTS:
         QTest::newRow("rates menu") << "kurlar" << WindowRegistry::Rates << "ajanda::trade::RatesWindow";
         QTest::newRow("cash box") << "kasa" << WindowRegistry::CashBox << "ajanda::accounts::CashBoxWindow";
         QTest::newRow("address book") << "adres" << WindowRegistry::AddressBook << "ajanda::contacts::AddressBookWindow";
+        QTest::newRow("telephone") << "telefon" << WindowRegistry::Dialer << "ajanda::contacts::DialerWindow";
         QTest::newRow("telephone codes") << "alankodlari" << WindowRegistry::AreaCodes << "ajanda::contacts::AreaCodesWindow";
         QTest::newRow("expenses") << "giderler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
         QTest::newRow("incomes") << "gelirler" << WindowRegistry::Accounts << "ajanda::accounts::AccountsWindow";
