@@ -311,7 +311,7 @@ void DialerWindow::buildUi()
     auto* root = new QHBoxLayout(this);
     root->addLayout(left, 1);
     root->addWidget(m_panel);
-    resize(420, 460);
+    resize(520, 460);
 }
 
 void DialerWindow::loadRedial()
