@@ -103,6 +103,17 @@ void rememberNumber(core::Settings& s, const QString& number)
 
 void clearRedial(core::Settings& s) { s.removeSection(kRedial); }
 
+namespace {
+QString& lastDialedStore()
+{
+    static QString number;
+    return number;
+}
+} // namespace
+
+QString lastDialed() { return lastDialedStore(); }
+void setLastDialed(const QString& number) { lastDialedStore() = number.trimmed(); }
+
 QList<SpeedDial> speedDials(const core::Settings& s)
 {
     const QStringList owners = s.numbered(kAutodial, QStringLiteral("Dialperson"), SpeedDialCount - 1, 0);

@@ -41,6 +41,10 @@ QStringList redialNumbers(const core::Settings& s);
 // dialed twice is listed twice. The list is written back without gaps.
 void rememberNumber(core::Settings& s, const QString& number);
 void clearRedial(core::Settings& s);
+// The last number dialed while the program runs ("Son no"), a protected
+// speed-dial number never among them.
+QString lastDialed();
+void setLastDialed(const QString& number);
 
 // The ten speed-dial buttons, autodial/Dial0..9 and Dialperson0..9.
 constexpr int SpeedDialCount = 10;

@@ -149,6 +149,7 @@ private Q_SLOTS:
         QVERIFY(done.wait(5000));
         QTRY_VERIFY(modem.received.startsWith("ATDT0,4441234;\r"));
         QCOMPARE(redialNumbers(core::Settings()), QStringList{QStringLiteral("4441234")});
+        QCOMPARE(lastDialed(), QStringLiteral("4441234"));
         if (connected) {
             QCOMPARE(w.statusLabel()->text(), QStringLiteral("Telefon aranıyor... Lütfen ahizeyi kaldırın..."));
             QVERIFY(w.hangUpButton()->isEnabled());
@@ -205,6 +206,7 @@ private Q_SLOTS:
         w.speedDial(2);
         QVERIFY(done.wait(5000));
         QCOMPARE(modem.received, QByteArray("ATDT2165550000;\r"));
+        QVERIFY(lastDialed() != QStringLiteral("2165550000"));
         QVERIFY(w.numberBox()->currentText().isEmpty());
         QVERIFY(redialNumbers(core::Settings()).isEmpty());
         w.kes();

@@ -147,6 +147,16 @@ void DialerWindow::buildUi()
     connect(m_hangUp, &QPushButton::clicked, this, &DialerWindow::kes);
     auto* closeButton = gui::commandButton(QStringLiteral("Ka&pat"), "kapat", this);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    m_last = gui::commandButton(QStringLiteral("So&n no"), "sonno", this, QStringLiteral("Son aranan numara"));
+    connect(m_last, &QPushButton::clicked, this, [this] {
+        const QString n = lastDialed();
+        if (n.isEmpty()) {
+            QApplication::beep();
+            return;
+        }
+        numarayaz(n);
+        teldevam();
+    });
     auto* clear = gui::commandButton(QStringLiteral("&Temizle"), "temizle", this, QStringLiteral("Aranan numaraları kaldır"));
     connect(clear, &QPushButton::clicked, this, &DialerWindow::temizle);
     m_panelButton = gui::commandButton(QStringLiteral("&>>"), "otomatik", this, QStringLiteral("Özel tanımlı numaralar"));
@@ -303,6 +313,7 @@ void DialerWindow::buildUi()
     left->addLayout(buttons);
     auto* row2 = new QHBoxLayout;
     row2->addWidget(detect);
+    row2->addWidget(m_last);
     row2->addWidget(m_timerLabel);
     row2->addStretch(1);
     row2->addWidget(closeButton);
@@ -351,6 +362,8 @@ void DialerWindow::dialNumber(const QString& typed, bool remember)
         return;
     }
     if (remember) {
+        setLastDialed(number);
+        m_last->setToolTip(number);
         rememberNumber(s, number);
         loadRedial();
         m_number->setEditText(number);

@@ -81,6 +81,7 @@ private:
     QPushButton* m_dial = nullptr;
     QPushButton* m_hangUp = nullptr;
     QPushButton* m_panelButton = nullptr;
+    QPushButton* m_last = nullptr;
     QLabel* m_timerLabel = nullptr;
     QTabWidget* m_pages = nullptr;
     QWidget* m_panel = nullptr;
