@@ -35,6 +35,7 @@ Q_SIGNALS:
     void incomesChanged();      // `gelir`
     void remindersChanged();    // `unutma`
     void addressesChanged();    // the address book
+    void callerSaved();         // a caller kept as an address record by the telephone window
     void stockChanged();        // `kodlar` stocks and `satis`
     void stockCodesChanged();   // a `kodlar` code defined, changed or deleted
     void accountsChanged();     // current accounts

@@ -2,6 +2,7 @@
 // chosen line in the box above its list, a missing file leaving its list
 // empty, Esc closing it.
 
+#include "contacts/gui/AddressBookWindow.h"
 #include "contacts/gui/AreaCodesWindow.h"
 #include "contacts/gui/DialerWindow.h"
 #include "core/Settings.h"
@@ -210,6 +211,25 @@ private Q_SLOTS:
         QVERIFY(w.numberBox()->currentText().isEmpty());
         QVERIFY(redialNumbers(core::Settings()).isEmpty());
         w.kes();
+    }
+
+    // A caller kept as an address record starts an open address book's form
+    // anew and reaches its drop-down lists.
+    void savedCallerRefreshesTheAddressBook()
+    {
+        AddressBookWindow book;
+        book.setAttribute(Qt::WA_DeleteOnClose, false);
+        book.setBoxText(QStringLiteral("adi"), QStringLiteral("Yarım kalan"));
+        DialerWindow w;
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.findChild<QLineEdit*>(QStringLiteral("adi"))->setText(QStringLiteral("Ayşe"));
+        w.findChild<QLineEdit*>(QStringLiteral("sehir"))->setText(QStringLiteral("Çorum"));
+        w.findChild<QPushButton*>(QStringLiteral("arayankaydet"))->click();
+        QCOMPARE(fx->db().scalar(QStringLiteral("SELECT COUNT(*) FROM adres")).toInt(), 1);
+        QVERIFY(book.boxText(QStringLiteral("adi")).isEmpty());
+        auto* city = book.findChild<QComboBox*>(QStringLiteral("sehir"));
+        QVERIFY(city);
+        QVERIFY(city->findText(QStringLiteral("Çorum")) >= 0);
     }
 
     void codeTree()

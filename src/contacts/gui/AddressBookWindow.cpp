@@ -132,6 +132,14 @@ AddressBookWindow::AddressBookWindow(QWidget* parent) : QWidget(parent), m_book(
     buildUi();
     m_registration.open(kRegistryName, this);
     connect(&core::events(), &core::AgendaEvents::labelTitlesChanged, this, &AddressBookWindow::etikettazele);
+    // A caller saved by the telephone window: the lists gain its names and
+    // the form starts anew.
+    connect(&core::events(), &core::AgendaEvents::callerSaved, this, [this] {
+        gui::runAction([this] {
+            kututazele();
+            sil();
+        });
+    });
     // A new "adrstart"/"autolist" choice of the settings window refills the
     // lists and empties the form.
     connect(&core::events(), &core::AgendaEvents::settingsChanged, this,

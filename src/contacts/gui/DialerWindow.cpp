@@ -563,6 +563,8 @@ void DialerWindow::arayanKaydet()
             return;
         case CallerProblem::None: break;
         }
+        // An open address book starts a new form and offers the new names.
+        core::events().notifyAfterCommit(core::app().jetDatabase, &core::AgendaEvents::callerSaved);
         core::PelkYardimci(QStringLiteral("Congratulate_2"), QStringLiteral("Girdiğiniz bilgiler Adres Telefon dosyasına kaydedildi..."),
                            QStringLiteral("64"), QStringLiteral("Zeltrano"));
     });
