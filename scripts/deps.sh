@@ -4,7 +4,7 @@
 set -e
 PACKAGES="g++ cmake ninja-build pkg-config ccache
  qt6-base-dev qt6-multimedia-dev qt6-serialport-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
- libgl-dev libsqlite3-dev sqlite3 libsodium-dev breeze-icon-theme tzdata
+ libgl-dev libsqlite3-dev sqlite3 libsodium-dev libical-dev breeze-icon-theme tzdata
  gstreamer1.0-plugins-base gstreamer1.0-plugins-good poppler-utils"
 
 missing=""
