@@ -27,7 +27,7 @@ AuthorityPrompt setAuthorityPrompt(AuthorityPrompt p)
 
 void askAuthority()
 {
-    if (app().authorityPassword.isEmpty())
+    if (!isStoredPasswordSet(app().authorityPassword))
         return;
     if (!prompt()) {
         app().authorityGranted = false;

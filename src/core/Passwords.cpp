@@ -51,6 +51,13 @@ bool checkPassword(const QString& stored, const QString& typed)
            0;
 }
 
+bool isStoredPasswordSet(const QString& stored)
+{
+    if (stored.isEmpty())
+        return false;
+    return !(isPasswordDigest(stored) && checkPassword(stored, QString()));
+}
+
 bool needsRehash(const QString& stored)
 {
     if (!isPasswordDigest(stored))

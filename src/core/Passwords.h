@@ -23,6 +23,11 @@ bool isPasswordDigest(const QString& stored);
 // character. An empty stored text matches only an empty entry.
 bool checkPassword(const QString& stored, const QString& typed);
 
+// True when `stored` asks for a password at all: not empty and not the
+// digest of the empty text (which the settings window may have written for
+// a password cleared there).
+bool isStoredPasswordSet(const QString& stored);
+
 // True when `stored` should be replaced by a fresh digest after a successful
 // entry: an older plain value, or a digest made with weaker parameters.
 bool needsRehash(const QString& stored);

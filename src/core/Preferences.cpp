@@ -130,13 +130,6 @@ void rgbFromBgr(int bgr, int* red, int* green, int* blue)
 
 QString passwordPlaceholder(int length) { return QString(length, QLatin1Char('*')); }
 
-bool storedPasswordIsSet(const QString& stored)
-{
-    if (stored.isEmpty())
-        return false;
-    return !(isPasswordDigest(stored) && checkPassword(stored, QString()));
-}
-
 // ---------------------------------------------------------------- loading
 
 Preferences load()
@@ -163,10 +156,10 @@ Preferences load()
         p.openFiles[i] = s.isOn(*kOpenFiles[i]);
 
     const AppState& a = app();
-    p.authority.wasSet = storedPasswordIsSet(a.authorityPassword) ||
+    p.authority.wasSet = isStoredPasswordSet(a.authorityPassword) ||
                          readRegistryPassword(s.text(keys::AuthorityPassword)).isSet();
     p.authority.text = p.authority.wasSet ? passwordPlaceholder(AuthorityPasswordLength) : QString();
-    p.opening.wasSet = p.openingRepeat.wasSet = storedPasswordIsSet(a.openingPassword);
+    p.opening.wasSet = p.openingRepeat.wasSet = isStoredPasswordSet(a.openingPassword);
     p.opening.text = p.openingRepeat.text = p.opening.wasSet ? passwordPlaceholder(OpeningPasswordLength) : QString();
 
     p.reminder = s.isOn(keys::Reminder);
@@ -652,7 +645,7 @@ ApplyResult apply(Preferences& p)
         } catch (const db::DbError&) {
         }
     }
-    p.opening.wasSet = p.openingRepeat.wasSet = storedPasswordIsSet(a.openingPassword);
+    p.opening.wasSet = p.openingRepeat.wasSet = isStoredPasswordSet(a.openingPassword);
     p.opening.edited = p.openingRepeat.edited = false;
     if (authorityDigest) {
         p.authority.wasSet = !authorityDigest->isEmpty();

@@ -165,6 +165,18 @@ private Q_SLOTS:
         QCOMPARE(fx->authorityPrompts(), 1);
     }
 
+    // A password cleared in the settings window may be stored as the digest
+    // of the empty text: that guards nothing, as an empty field does.
+    void digestOfEmptyTextAsksNothing()
+    {
+        Settings().setValue(QStringLiteral("authority"), QStringLiteral("openfile0"), QStringLiteral("1"));
+        app().authorityPassword = hashPassword(QString());
+        fx->authorityAnswers = {false};
+        QVERIFY(authorizeWindow(QStringLiteral("openfile0"), QStringLiteral("birpencere")));
+        QVERIFY(requireAuthority());
+        QCOMPARE(fx->authorityPrompts(), 0);
+    }
+
     void withoutADialogAQuestionIsRefused()
     {
         setAuthorityPrompt({});
