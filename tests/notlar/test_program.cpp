@@ -3,30 +3,31 @@
 #include "core/Passwords.h"
 #include "core/RegistryPassword.h"
 #include "core/Settings.h"
+#include "support/ProgramRun.h"
 #include "support/TestKit.h"
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 using namespace ajanda;
+using testkit::ProgramRun;
 
 class TestNotlarProgram : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(QFileInfo(bin()).isExecutable(), "NOTLAR_BIN names the built program"); }
+    void initTestCase() { QVERIFY2(ProgramRun(QStringLiteral("notlar")).isBuilt(), "NOTLAR_BIN names the built program"); }
     void init()
     {
-        m_run = std::make_unique<QTemporaryDir>();
         m_home = std::make_unique<testkit::TestHome>();
+        m_program = std::make_unique<ProgramRun>(QStringLiteral("notlar"));
+        m_program->setEnv(QStringLiteral("XDG_CONFIG_HOME"), m_home->configDir());
+        m_program->setEnv(QStringLiteral("AJANDA_HOME"), m_home->appDir());
     }
     void cleanup()
     {
+        m_program.reset();
         m_home.reset();
-        m_run.reset();
     }
     void startsAndEndsCleanly();
     void secondStartEndsAtOnce();
@@ -34,62 +35,30 @@ private Q_SLOTS:
     void refusedPasswordEndsBeforeAnyWindow();
 
 private:
-    static QString bin() { return qEnvironmentVariable("NOTLAR_BIN"); }
-    void start(QProcess& p)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_run->path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->configDir());
-        env.insert(QStringLiteral("AJANDA_HOME"), m_home->appDir());
-        env.insert(QStringLiteral("NOTLAR_TEST_READY"), QStringLiteral("1"));
-        p.setProcessEnvironment(env);
-        p.start(bin(), {});
-    }
-    // Waits until the program says what it shows.
-    static QByteArray waitFor(QProcess& p, const QByteArray& what)
-    {
-        QByteArray out;
-        while (!out.contains(what) && p.state() != QProcess::NotRunning && p.waitForReadyRead(30000))
-            out += p.readAllStandardOutput();
-        out += p.readAllStandardOutput();
-        return out;
-    }
-    static void end(QProcess& p)
-    {
-        p.write("quit\n");
-        p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 0);
-    }
-
-    std::unique_ptr<QTemporaryDir> m_run;
     std::unique_ptr<testkit::TestHome> m_home;
+    std::unique_ptr<ProgramRun> m_program;
 };
 
 void TestNotlarProgram::startsAndEndsCleanly()
 {
     QProcess p;
-    start(p);
-    QVERIFY(waitFor(p, "notlar-ready").contains("notlar-ready"));
-    end(p);
+    m_program->start(p);
+    QVERIFY(m_program->ready(p));
+    QVERIFY(ProgramRun::quit(p));
 }
 
 void TestNotlarProgram::secondStartEndsAtOnce()
 {
     QProcess first;
-    start(first);
-    QVERIFY(waitFor(first, "notlar-ready").contains("notlar-ready"));
+    m_program->start(first);
+    QVERIFY(m_program->ready(first));
 
     QProcess second;
-    start(second);
-    QVERIFY(second.waitForFinished(30000));
-    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.exitCode(), 0);
+    m_program->start(second);
+    QVERIFY(ProgramRun::endsCleanly(second));
     QVERIFY(!second.readAllStandardOutput().contains("notlar-ready"));
 
-    end(first);
+    QVERIFY(ProgramRun::quit(first));
 }
 
 void TestNotlarProgram::guardedWithEmptyPasswordOpensAtOnce()
@@ -98,11 +67,11 @@ void TestNotlarProgram::guardedWithEmptyPasswordOpensAtOnce()
     s.set(core::keys::AuthorityOpenFile6, QStringLiteral("1"));
     s.set(core::keys::AuthorityPassword, core::hashPassword(QString())); // as the settings window writes "none"
     QProcess p;
-    start(p);
-    const QByteArray out = waitFor(p, "notlar-ready");
+    m_program->start(p);
+    const QByteArray out = ProgramRun::waitFor(p, "notlar-ready");
     QVERIFY(out.contains("notlar-ready"));
     QVERIFY(!out.contains("notlar-password"));
-    end(p);
+    QVERIFY(ProgramRun::quit(p));
 }
 
 void TestNotlarProgram::refusedPasswordEndsBeforeAnyWindow()
@@ -111,10 +80,10 @@ void TestNotlarProgram::refusedPasswordEndsBeforeAnyWindow()
     s.set(core::keys::AuthorityOpenFile6, QStringLiteral("1"));
     s.set(core::keys::AuthorityPassword, core::scrambleRegistryPassword(QStringLiteral("gizli")));
     QProcess p;
-    start(p);
-    const QByteArray asked = waitFor(p, "notlar-password");
+    m_program->start(p);
+    const QByteArray asked = ProgramRun::waitFor(p, "notlar-password");
     QVERIFY(asked.contains("notlar-password"));
-    end(p); // the box is cancelled
+    QVERIFY(ProgramRun::quit(p)); // the box is cancelled
     QVERIFY(!p.readAllStandardOutput().contains("notlar-ready"));
 }
 

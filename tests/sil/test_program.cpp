@@ -1,57 +1,53 @@
 // The built deletion program: it starts, asks its opening warning, ends
 // cleanly on every way out, and one copy runs at a time.
 #include "core/schema/AgendaSchema.h"
+#include "support/ProgramRun.h"
 #include "support/TestKit.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 
 using namespace ajanda;
+using testkit::ProgramRun;
 
 class TestSilProgram : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(QFileInfo(bin()).isExecutable(), "SIL_BIN names the built program"); }
-    void init() { m_home = std::make_unique<testkit::TestHome>(); }
-    void cleanup() { m_home.reset(); }
+    void initTestCase() { QVERIFY2(ProgramRun(QStringLiteral("sil")).isBuilt(), "SIL_BIN names the built program"); }
+    void init()
+    {
+        m_home = std::make_unique<testkit::TestHome>();
+        m_program = std::make_unique<ProgramRun>(QStringLiteral("sil"));
+        m_program->setEnv(QStringLiteral("AJANDA_HOME"), m_home->appDir());
+        m_program->setEnv(QStringLiteral("XDG_CONFIG_HOME"), m_home->configDir());
+    }
+    void cleanup()
+    {
+        m_program.reset();
+        m_home.reset();
+    }
     void missingAgendaSaysSoAndEnds();
     void warningAnsweredNoEnds();
     void oneCopyAtATime();
 
 private:
-    static QString bin() { return qEnvironmentVariable("SIL_BIN"); }
+    // Starts the program with its answers to its questions ("y", "n", ...).
     void start(QProcess& p, const QString& answers)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home->root());
-        env.insert(QStringLiteral("AJANDA_HOME"), m_home->appDir());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->configDir());
-        env.insert(QStringLiteral("SIL_TEST_READY"), QStringLiteral("1"));
-        env.insert(QStringLiteral("SIL_TEST_ANSWERS"), answers);
-        p.setProcessEnvironment(env);
-        p.start(bin(), {});
+        m_program->setEnv(QStringLiteral("SIL_TEST_ANSWERS"), answers);
+        m_program->start(p);
     }
-    static QString waitFor(QProcess& p, const char* what)
-    {
-        QByteArray out;
-        while (!out.contains(what) && p.state() != QProcess::NotRunning && p.waitForReadyRead(30000))
-            out += p.readAllStandardOutput();
-        return QString::fromUtf8(out);
-    }
+    // What the program said, once it ended cleanly; else why not.
     static QString finish(QProcess& p)
     {
-        p.closeWriteChannel();
-        if (!p.waitForFinished(30000))
-            return QStringLiteral("(still running)");
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return QStringLiteral("(exit %1)").arg(p.exitCode());
+        if (!ProgramRun::endsCleanly(p))
+            return p.state() != QProcess::NotRunning ? QStringLiteral("(still running)")
+                                                      : QStringLiteral("(exit %1)").arg(p.exitCode());
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     void makeAgenda() { schema::createAgenda(m_home->appDir() + QStringLiteral("ajanda.mdb")); }
 
     std::unique_ptr<testkit::TestHome> m_home;
+    std::unique_ptr<ProgramRun> m_program;
 };
 
 void TestSilProgram::missingAgendaSaysSoAndEnds()
@@ -69,9 +65,7 @@ void TestSilProgram::warningAnsweredNoEnds()
     const QByteArray before = testkit::readFile(m_home->appDir() + QStringLiteral("ajanda.mdb"));
     QProcess p;
     start(p, QStringLiteral("n"));
-    QVERIFY(p.waitForFinished(30000)); // ends by itself
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(ProgramRun::endsCleanly(p)); // ends by itself
     const QString said = QString::fromUtf8(p.readAllStandardOutput());
     QVERIFY2(said.contains(QStringLiteral("sil-ask [Zeltrano-Ajanda Dosya silme işlemleri]: UYARI !..")),
              qPrintable(said));
@@ -84,7 +78,7 @@ void TestSilProgram::oneCopyAtATime()
     makeAgenda();
     QProcess first;
     start(first, QStringLiteral("y"));
-    QVERIFY(waitFor(first, "sil-ready").contains(QStringLiteral("sil-ready")));
+    QVERIFY(m_program->ready(first));
 
     QProcess second;
     start(second, QStringLiteral("y"));
@@ -97,7 +91,7 @@ void TestSilProgram::oneCopyAtATime()
 
     QProcess third;
     start(third, QStringLiteral("y"));
-    QVERIFY(waitFor(third, "sil-ready").contains(QStringLiteral("sil-ready")));
+    QVERIFY(m_program->ready(third));
     third.write("quit\n");
     QVERIFY(!finish(third).startsWith(QLatin1Char('(')));
 }

@@ -1,79 +1,56 @@
 // The built backup program: it starts, ends cleanly, and one copy runs at a time
 // (a second start says so and ends).
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/ProgramRun.h"
+
 #include <QTest>
+
+#include <memory>
+
+using ajanda::testkit::ProgramRun;
 
 class TestYedekleProgram : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(QFileInfo(bin()).isExecutable(), "YEDEKLE_BIN names the built program"); }
-    void init() { m_run = std::make_unique<QTemporaryDir>(); }
+    void initTestCase() { QVERIFY2(ProgramRun(QStringLiteral("yedekle")).isBuilt(), "YEDEKLE_BIN names the built program"); }
+    void init()
+    {
+        m_program = std::make_unique<ProgramRun>(QStringLiteral("yedekle"));
+    }
     void startsAndEndsCleanly();
     void secondStartEndsAtOnce();
 
 private:
-    static QString bin() { return qEnvironmentVariable("YEDEKLE_BIN"); }
-    void start(QProcess& p)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_run->path());
-        env.insert(QStringLiteral("YEDEKLE_TEST_READY"), QStringLiteral("1"));
-        p.setProcessEnvironment(env);
-        p.start(bin(), {});
-    }
-    // Waits for the window to be up (the program says so on its output).
-    static bool ready(QProcess& p)
-    {
-        QByteArray out;
-        while (!out.contains("yedekle-ready") && p.state() != QProcess::NotRunning && p.waitForReadyRead(30000))
-            out += p.readAllStandardOutput();
-        return out.contains("yedekle-ready");
-    }
-    static void end(QProcess& p)
-    {
-        p.write("quit\n");
-        p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 0);
-    }
-
-    std::unique_ptr<QTemporaryDir> m_run;
+    std::unique_ptr<ProgramRun> m_program;
 };
 
 void TestYedekleProgram::startsAndEndsCleanly()
 {
     QProcess p;
-    start(p);
-    QVERIFY(ready(p));
-    end(p);
+    m_program->start(p);
+    QVERIFY(m_program->ready(p));
+    QVERIFY(ProgramRun::quit(p));
 }
 
 void TestYedekleProgram::secondStartEndsAtOnce()
 {
     QProcess first;
-    start(first);
-    QVERIFY(ready(first));
+    m_program->start(first);
+    QVERIFY(m_program->ready(first));
 
     QProcess second;
-    start(second);
-    QVERIFY(second.waitForFinished(30000));
-    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.exitCode(), 0);
+    m_program->start(second);
+    QVERIFY(ProgramRun::endsCleanly(second));
     const QString said = QString::fromUtf8(second.readAllStandardOutput());
     QVERIFY(!said.contains(QStringLiteral("yedekle-ready"))); // no window
     QVERIFY2(said.contains(QStringLiteral("Programın bir kopyası zaten çalışıyor..")), qPrintable(said));
 
-    end(first);
+    QVERIFY(ProgramRun::quit(first));
 
     // With the first copy gone, a new start gets its window again.
     QProcess third;
-    start(third);
-    QVERIFY(ready(third));
-    end(third);
+    m_program->start(third);
+    QVERIFY(m_program->ready(third));
+    QVERIFY(ProgramRun::quit(third));
 }
 
 QTEST_GUILESS_MAIN(TestYedekleProgram)
