@@ -3,6 +3,7 @@
 #include "core/Messenger.h"
 #include "core/Paths.h"
 #include "core/SingleInstance.h"
+#include "core/gui/IconTheme.h"
 #include "core/gui/MessageBoxMessenger.h"
 #include "duzenle/gui/MaintenanceWindow.h"
 
@@ -26,21 +27,6 @@ struct MessengerLifetime {
     ~MessengerLifetime() { core::setMessenger(nullptr); }
 };
 
-// The desktop's icon theme, where the platform theme names none.
-void ensureIconTheme()
-{
-    QStringList paths = QIcon::themeSearchPaths();
-    QStringList found = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                                  QStandardPaths::LocateDirectory);
-    found << QStringLiteral("/usr/share/icons");
-    for (const QString& p : found)
-        if (!paths.contains(p) && QFileInfo(p).isDir())
-            paths << p;
-    QIcon::setThemeSearchPaths(paths);
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-        QIcon::setThemeName(QStringLiteral("breeze"));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,7 +34,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("duzenle"));
     QApplication::setOrganizationName(QStringLiteral("zeltrano"));
-    ensureIconTheme();
+    gui::ensureIconTheme();
     MessengerLifetime messengerLifetime;
     core::setMessenger(std::make_unique<gui::MessageBoxMessenger>());
     const bool testMode = qEnvironmentVariableIntValue("DUZENLE_TEST_READY") == 1;

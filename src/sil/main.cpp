@@ -3,6 +3,7 @@
 #include "core/Messenger.h"
 #include "core/Paths.h"
 #include "core/SingleInstance.h"
+#include "core/gui/IconTheme.h"
 #include "core/gui/MessageBoxMessenger.h"
 #include "sil/gui/DeletionWindow.h"
 
@@ -25,21 +26,6 @@ namespace {
 struct MessengerLifetime {
     ~MessengerLifetime() { core::setMessenger(nullptr); }
 };
-
-// The desktop's icon theme, where the platform theme names none.
-void ensureIconTheme()
-{
-    QStringList paths = QIcon::themeSearchPaths();
-    QStringList found = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                                  QStandardPaths::LocateDirectory);
-    found << QStringLiteral("/usr/share/icons");
-    for (const QString& p : found)
-        if (!paths.contains(p) && QFileInfo(p).isDir())
-            paths << p;
-    QIcon::setThemeSearchPaths(paths);
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-        QIcon::setThemeName(QStringLiteral("breeze"));
-}
 
 bool testMode() { return qEnvironmentVariableIntValue("SIL_TEST_READY") == 1; }
 
@@ -78,7 +64,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sil"));
     QApplication::setOrganizationName(QStringLiteral("zeltrano"));
-    ensureIconTheme();
+    gui::ensureIconTheme();
     QApplication::setQuitOnLastWindowClosed(false);
 
     core::SingleInstance instance(QStringLiteral("sil"), core::Paths::appDir());

@@ -4,6 +4,7 @@
 #include "core/Messenger.h"
 #include "core/Paths.h"
 #include "core/gui/Dialogs.h"
+#include "core/gui/IconTheme.h"
 #include "notlar/Editing.h"
 #include "notlar/NotepadSettings.h"
 #include "notlar/gui/FindDialog.h"
@@ -40,22 +41,6 @@
 namespace ajanda::notlar {
 
 namespace {
-
-// Pictures come from the installed freedesktop theme; desktops without a
-// platform theme (and the offscreen platform) name no theme and no folders.
-void ensureIconTheme()
-{
-    QStringList paths = QIcon::themeSearchPaths();
-    QStringList found = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                                  QStandardPaths::LocateDirectory);
-    found << QStringLiteral("/usr/share/icons");
-    for (const QString& p : found)
-        if (!paths.contains(p) && QFileInfo(p).isDir())
-            paths << p;
-    QIcon::setThemeSearchPaths(paths);
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-        QIcon::setThemeName(QStringLiteral("breeze"));
-}
 
 // The hourglass while a file is read or written.
 struct WaitCursor {
@@ -105,7 +90,7 @@ NotepadWindow::NotepadWindow(QWidget* parent) : QMainWindow(parent), m_lastFolde
 {
     setObjectName(QStringLiteral("NotepadWindow"));
     setWindowTitle(title());
-    ensureIconTheme();
+    gui::ensureIconTheme();
     setWindowIcon(QIcon::fromTheme(QStringLiteral("accessories-text-editor")));
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("notes"));

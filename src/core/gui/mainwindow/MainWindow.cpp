@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/SharedRoutines.h"
 #include "core/WindowRegistry.h"
+#include "core/gui/IconTheme.h"
 #include "core/gui/assistant/AssistantCharacter.h"
 #include "core/gui/assistant/AssistantMessenger.h"
 
@@ -47,22 +48,6 @@
 namespace ajanda::gui {
 
 namespace {
-
-// Pictures come from the installed freedesktop theme. Desktops without a
-// platform theme (and the offscreen platform) name no theme and no folders.
-void ensureIconTheme()
-{
-    QStringList paths = QIcon::themeSearchPaths();
-    QStringList found = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                                  QStandardPaths::LocateDirectory);
-    found << QStringLiteral("/usr/share/icons");
-    for (const QString& p : found)
-        if (!paths.contains(p) && QFileInfo(p).isDir())
-            paths << p;
-    QIcon::setThemeSearchPaths(paths);
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-        QIcon::setThemeName(QStringLiteral("breeze"));
-}
 
 constexpr int SideWidth = 150;
 
