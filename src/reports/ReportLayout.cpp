@@ -1,6 +1,7 @@
 #include "reports/ReportLayout.h"
 
 #include "core/Clock.h"
+#include "core/Csv.h"
 #include "core/Formats.h"
 #include "reports/ReportError.h"
 
@@ -250,17 +251,8 @@ void exportPdf(const ReportResult& result, const QString& path) { saveAtomically
 
 QByteArray csvBytes(const ReportResult& result)
 {
-    const auto field = [](QString v, bool text) {
-        if (text && !v.isEmpty() &&
-            (v[0] == QLatin1Char('=') || v[0] == QLatin1Char('+') || v[0] == QLatin1Char('-') || v[0] == QLatin1Char('@')))
-            v.prepend(QLatin1Char('\''));
-        if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('"')) || v.contains(QLatin1Char('\n')) ||
-            v.contains(QLatin1Char('\r'))) {
-            v.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-            v = QLatin1Char('"') + v + QLatin1Char('"');
-        }
-        return v;
-    };
+    // The quoting and the formula guard of every spreadsheet file we write.
+    const auto field = [](const QString& v, bool text) { return core::csv::cell(v, text); };
     QString out;
     QStringList line;
     for (const auto& c : result.columns)
