@@ -48,6 +48,7 @@ public:
     static constexpr const char* Authority = "yetki";
     static constexpr const char* Dialer = "telefon";
     static constexpr const char* UrlBank = "urlbank";
+    static constexpr const char* ReportPreview = "raporonizleme"; // every report preview, several at once
 
     static WindowRegistry& instance();
 

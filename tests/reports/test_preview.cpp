@@ -5,6 +5,8 @@
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/SettingKeys.h"
+#include "core/WindowRegistry.h"
+#include "core/gui/WindowOpeners.h"
 #include "core/gui/Dialogs.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportError.h"
@@ -211,6 +213,22 @@ private Q_SLOTS:
         box->setText(QStringLiteral("99"));
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->text(), QStringLiteral("3 / 3"));
+    }
+
+    // Closing every window (a new agenda, the end of the program) closes
+    // the previews too: they show the records of the agenda they came from.
+    void closedWithEveryWindow()
+    {
+        cash(3);
+        ReportEngine e = cashReport();
+        QPointer<ReportPreview> first = run(e);
+        QPointer<ReportPreview> second = run(e);
+        QVERIFY(first && second);
+        const QString kind = QString::fromLatin1(core::WindowRegistry::ReportPreview);
+        QCOMPARE(core::WindowRegistry::instance().windows(kind).size(), 2);
+        gui::closeAllWindows();
+        QTRY_VERIFY(!first && !second);
+        QVERIFY(!core::WindowRegistry::instance().isOpen(kind));
     }
 
     // Zoom steps with Ctrl++ / Ctrl+-, and the fitted views follow the size.

@@ -93,8 +93,9 @@ private:
 ReportPreview::ReportPreview(ReportResult result, QWidget* parent)
     : QWidget(parent), m_result(std::move(result)), m_layout(std::make_unique<ReportLayout>(m_result))
 {
-    setObjectName(QStringLiteral("raporonizleme"));
+    setObjectName(QString::fromLatin1(core::WindowRegistry::ReportPreview));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_registration.openCopy(QString::fromLatin1(core::WindowRegistry::ReportPreview), this);
     setWindowTitle(m_result.title.isEmpty() ? QStringLiteral("Rapor") : m_result.title);
 
     m_first = gui::commandButton(QStringLiteral("İ&lk sayfa"), "ilksayfa", this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WindowRegistry.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportLayout.h"
 
@@ -17,7 +18,9 @@ class PageView;
 
 // The preview window of a produced report: a working window titled with
 // the report's title that pages, zooms, prints and saves the report as PDF
-// or CSV. Only the page on show is drawn.
+// or CSV. Only the page on show is drawn. Every preview is a copy of the
+// registry's kind "raporonizleme", so closing every window (a new agenda,
+// the end of the program) closes the previews too.
 //
 // Keys: PageUp / PageDown, Home / End, Ctrl++ / Ctrl+-, Ctrl+P, Esc.
 class ReportPreview : public QWidget {
@@ -66,6 +69,7 @@ private:
     QComboBox* m_zoom = nullptr;
     QScrollArea* m_scroll = nullptr;
     PageView* m_view = nullptr;
+    core::WindowRegistration m_registration;
 };
 
 } // namespace ajanda::reports
