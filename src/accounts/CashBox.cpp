@@ -305,6 +305,15 @@ QList<CashRow> CashBox::rows(const CashFilter& f) const
     return out;
 }
 
+void CashBox::forEachRow(const CashFilter& f, const std::function<bool(const CashRow&)>& visit) const
+{
+    db::Statement st = m_db.prepare(kSelect + QStringLiteral(" WHERE ") + f.where + kForward);
+    st.bind(f.params);
+    while (st.next())
+        if (!visit(readRow(st)))
+            return;
+}
+
 std::optional<CashRow> CashBox::previous(const CashFilter& f, const CashRow* from) const
 {
     const QList<CashRow> p = pageBefore(f, from, 1, nullptr);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 // The cash box: table `kasa`, the ledger of the lira the user holds. Every
@@ -124,6 +125,9 @@ public:
     // (tarih, saat, rowid). `more` tells whether still earlier rows exist.
     QList<CashRow> pageBefore(const CashFilter& f, const CashRow* before, int limit, bool* more) const;
     QList<CashRow> rows(const CashFilter& f) const; // the whole list (tests)
+    // Every row of the list in list order, one at a time off the query (a
+    // file export); `visit` returns false to stop.
+    void forEachRow(const CashFilter& f, const std::function<bool(const CashRow&)>& visit) const;
     // The nearest row before `from` (the end when null) matching `f`.
     std::optional<CashRow> previous(const CashFilter& f, const CashRow* from) const;
     // The last row of a date, or nullopt.

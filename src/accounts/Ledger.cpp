@@ -465,6 +465,18 @@ QList<LedgerEntry> Ledger::rows(const LedgerFilter& f, LedgerSort s) const
     return accounts::allRows<LedgerEntry>(m_db, listSelect(key), {key}, f.where, f.params, readEntry);
 }
 
+void Ledger::forEachRow(const LedgerFilter& f, LedgerSort s,
+                        const std::function<bool(const LedgerEntry&)>& visit) const
+{
+    const QString key = sortKey(*m_kind, s);
+    db::Statement st =
+        m_db.prepare(listSelect(key) + QStringLiteral(" WHERE ") + f.where + keyed::order(KeyedOrder{key}, false));
+    st.bind(f.params);
+    while (st.next())
+        if (!visit(readEntry(st)))
+            return;
+}
+
 std::optional<LedgerEntry> Ledger::previous(const LedgerFilter& f, LedgerSort s, const LedgerEntry* from) const
 {
     const QString key = sortKey(*m_kind, s);

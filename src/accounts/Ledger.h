@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 // The expense and income ledgers: tables `masraf` and `gelir`, their item
@@ -157,6 +158,9 @@ public:
     QList<LedgerEntry> pageBefore(const LedgerFilter& f, LedgerSort s, const LedgerEntry* before, int limit,
                                   bool* more) const;
     QList<LedgerEntry> rows(const LedgerFilter& f, LedgerSort s = LedgerSort::ByDate) const; // the whole list
+    // Every entry of the list in list order, one at a time off the query (a
+    // file export); `visit` returns false to stop.
+    void forEachRow(const LedgerFilter& f, LedgerSort s, const std::function<bool(const LedgerEntry&)>& visit) const;
     // The nearest entry before `from` (the end when null) matching `f`.
     std::optional<LedgerEntry> previous(const LedgerFilter& f, LedgerSort s, const LedgerEntry* from) const;
     DayTotals dayTotals(const QDate& d) const;

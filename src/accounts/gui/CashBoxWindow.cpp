@@ -1,6 +1,8 @@
 #include "accounts/gui/CashBoxWindow.h"
 
+#include "accounts/Spreadsheet.h"
 #include "accounts/gui/CashBoxModel.h"
+#include "accounts/gui/CsvExport.h"
 #include "core/AgendaEvents.h"
 #include "core/Authority.h"
 #include "core/Clock.h"
@@ -198,6 +200,9 @@ void CashBoxWindow::buildUi()
     m_ekleButton = commandButton(QStringLiteral("&Ekle >>"), "ekle", this, QStringLiteral("Ekstra kasa kaydı girin"));
     auto* silButton = commandButton(QStringLiteral("&Sil"), "sil", this, QStringLiteral("Seçili kasa kaydını silin"));
     auto* filtreButton = commandButton(QStringLiteral("Tü&mü"), "filtreKaldir", this, QStringLiteral("Tüm kasa kayıtlarını listeleyin"));
+    auto* csvButton = commandButton(QStringLiteral("&CSV olarak kaydet..."), "csvKaydet", this,
+                                    QStringLiteral("Listedeki kasa hareketlerini bir hesap tablosu dosyasına (CSV) "
+                                                   "kaydedin"));
     auto* kapatButton = commandButton(QStringLiteral("Ka&pat"), "kapat", this, QStringLiteral("Pencereyi kapatın"));
 
     // Entry panel.
@@ -275,6 +280,7 @@ void CashBoxWindow::buildUi()
     side->addWidget(m_ekleButton);
     side->addWidget(silButton);
     side->addWidget(filtreButton);
+    side->addWidget(csvButton);
     side->addWidget(kapatButton);
     side->addStretch();
 
@@ -298,7 +304,7 @@ void CashBoxWindow::buildUi()
     // frame and the commands beside them, then the entry and deletion panels.
     arrangeTabOrder({m_list, m_aciklama, m_yazmiktar, m_girenRadio, m_cikanRadio, m_bul, bulButton, m_dosya,
                      dosyaButton, m_hesapla, m_bugunButton, m_arasiButton, tumuButton, m_tarihilk, m_tarihson,
-                     m_ekleButton, silButton, filtreButton, kapatButton, m_tarih, m_giren, m_cikan, m_aciklama2,
+                     m_ekleButton, silButton, filtreButton, csvButton, kapatButton, m_tarih, m_giren, m_cikan, m_aciklama2,
                      m_kaydetButton, m_iptalButton, tumSil, m_dosya2, kaynakSil});
 
     connect(bulButton, &QPushButton::clicked, this, &CashBoxWindow::bulListele);
@@ -309,6 +315,7 @@ void CashBoxWindow::buildUi()
     connect(m_ekleButton, &QPushButton::clicked, this, &CashBoxWindow::ekle);
     connect(silButton, &QPushButton::clicked, this, &CashBoxWindow::sil);
     connect(filtreButton, &QPushButton::clicked, this, &CashBoxWindow::filtreKaldir);
+    connect(csvButton, &QPushButton::clicked, this, &CashBoxWindow::csvKaydet);
     connect(kapatButton, &QPushButton::clicked, this, [this] {
         core::YardimciStop();
         close();
@@ -404,6 +411,11 @@ void CashBoxWindow::dbFailed(const QString& what)
                  QStringLiteral("Kasa kayıtlarına şu anda ulaşılamıyor. İşlem yapılmadı; lütfen daha sonra yeniden "
                                 "deneyin..."),
                  QStringLiteral("16"), QStringLiteral("Hata"));
+}
+
+void CashBoxWindow::csvKaydet()
+{
+    saveListAsCsv(this, [this](const QString& path) { return exportCashCsv(m_box, m_model->filter(), path); });
 }
 
 void CashBoxWindow::kasatazele()

@@ -81,6 +81,7 @@ public Q_SLOTS:
     void arasi();       // "&Arası"
     void tumu();        // "&Tümü" in the period frame
     void filtreKaldir(); // "Tü&mü": drop the filter
+    void csvKaydet();   // "&CSV olarak kaydet...": the rows listed, to a file
     void bulListele();  // the criterion's list button, Enter in `bul`
     void dosyaListele(); // the source's list button, Enter in `dosya`
     // The detail boxes' keys: F2 find the previous row, F3 list equal

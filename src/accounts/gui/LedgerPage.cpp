@@ -1,6 +1,9 @@
 #include "accounts/gui/LedgerPage.h"
 
+#include "accounts/Spreadsheet.h"
 #include "accounts/gui/AnalysisWindow.h"
+#include "accounts/gui/CsvExport.h"
+#include "accounts/gui/CsvImportDialog.h"
 #include "accounts/gui/LedgerModel.h"
 #include "core/Authority.h"
 #include "core/Clock.h"
@@ -258,6 +261,13 @@ void LedgerPage::buildUi()
     auto* rapor = button(QStringLiteral("Rap&or"), "rapor", this, Word() + QStringLiteral(" raporları"));
     auto* analiz = button(QStringLiteral("A&naliz"), "analiz", this, QStringLiteral("Birim gelir-gider analizi"));
     auto* gg = button(QStringLiteral("&G/G"), "gg", this, QStringLiteral("Gelir gider analizi"));
+    auto* csvKaydet = button(QStringLiteral("&CSV olarak kaydet..."), "csvKaydet", this,
+                             QStringLiteral("Listedeki kayıtları bir hesap tablosu dosyasına (CSV) kaydedin"));
+    auto* csvAl = button(QStringLiteral("CS&V'den ") + word() + QStringLiteral(" al..."), "csvAl", this,
+                         QStringLiteral("Bir hesap tablosu dosyasındaki (CSV) ") + kind().words
+                             + QStringLiteral("i kasa hareketleriyle birlikte alın"));
+    connect(csvKaydet, &QPushButton::clicked, this, &LedgerPage::csvKaydet);
+    connect(csvAl, &QPushButton::clicked, this, &LedgerPage::csvAl);
     connect(analiz, &QPushButton::clicked, this, [] { AnalysisWindow::open(AnalysisWindow::Kind::Unit, true); });
     connect(gg, &QPushButton::clicked, this,
             [] { AnalysisWindow::open(AnalysisWindow::Kind::IncomeExpense, true); });
@@ -290,7 +300,7 @@ void LedgerPage::buildUi()
     middle->addLayout(entry);
     middle->addLayout(equivRow);
     auto* commands = new QGridLayout;
-    const QList<QPushButton*> order = {kaydet, duzelt, sil, yeni, tumu, kapat, rapor, analiz, gg};
+    const QList<QPushButton*> order = {kaydet, duzelt, sil, yeni, tumu, kapat, rapor, analiz, gg, csvKaydet, csvAl};
     for (int i = 0; i < order.size(); ++i)
         commands->addWidget(order[i], i % 6, i / 6);
     auto* top = new QHBoxLayout;
@@ -306,7 +316,7 @@ void LedgerPage::buildUi()
     // the commands at the right, the list below.
     const QList<QWidget*> tabs = {m_item,    m_group,   adEkle,   adDuzelt, adSil,  m_date, m_amount, m_rate[0],
                                   m_rate[1], m_rate[2], kurTarih, kurSon,   m_description, kaydet, duzelt, sil,
-                                  yeni,      tumu,      kapat,    rapor,    analiz, gg,     m_list};
+                                  yeni,      tumu,      kapat,    rapor,    analiz, gg,     csvKaydet, csvAl, m_list};
     for (int i = 1; i < tabs.size(); ++i)
         QWidget::setTabOrder(tabs[i - 1], tabs[i]);
 }
@@ -678,6 +688,21 @@ void LedgerPage::dbFailed(const QString& what)
                                          "deneyin...")
                      + kCr + what,
                  QStringLiteral("16"), kError);
+}
+
+void LedgerPage::csvKaydet()
+{
+    saveListAsCsv(this, [this](const QString& path) {
+        return exportLedgerCsv(m_ledger, m_model->filter(), m_model->sort(), path);
+    });
+}
+
+void LedgerPage::csvAl()
+{
+    if (importLedgerCsv(this, m_ledger) > 0) {
+        refillItems();
+        relist();
+    }
 }
 
 void LedgerPage::kaydet()

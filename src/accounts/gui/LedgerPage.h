@@ -70,6 +70,8 @@ public Q_SLOTS:
     void sil();     // "&Sil"
     void yeni();    // "&Yeni"
     void tumu();    // "&Tümü"
+    void csvKaydet(); // "&CSV olarak kaydet...": the list as it stands
+    void csvAl();     // "CS&V'den gider al..." / "... gelir al..."
     void adEkle();   // the items' "Ekle"
     void adDuzelt(); // the items' "Düzelt"
     void adSil();    // the items' "Sil"
