@@ -4,8 +4,12 @@
 
 #include "contacts/AddressBook.h"
 #include "contacts/gui/AddressBookWindow.h"
+#include "contacts/gui/AddressListModel.h"
 #include "contacts/gui/AddressPrinting.h"
 #include "contacts/gui/PictureViewer.h"
+#include "contacts/gui/VCardConflictDialog.h"
+#include "core/gui/Dialogs.h"
+#include "core/gui/widgets/ContextMenus.h"
 #include "core/Settings.h"
 #include "core/SettingKeys.h"
 #include "core/schema/AgendaSchema.h"
@@ -16,6 +20,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QDesktopServices>
 #include <QFile>
 #include <QImage>
@@ -323,6 +329,111 @@ private Q_SLOTS:
         rec().answers = {Answer::Yes};
         w->etkmenu(2);
         QCOMPARE(pdfPages(lastPdf), 2);
+    }
+
+    // The vCard button's menu: the shown list and the selected record out,
+    // a file in with its conflicts asked, the list refreshed after it.
+    void vcardCommands()
+    {
+        add(QStringLiteral("Şule"), {{QStringLiteral("soyadi"), QStringLiteral("Işık")}, {QStringLiteral("tel1"), QStringLiteral("0212 1")}});
+        add(QStringLiteral("Can"), {{QStringLiteral("soyadi"), QStringLiteral("Demir")}});
+        open();
+        auto* queued = new gui::QueuedDialogs;
+        auto old = gui::setDialogs(std::unique_ptr<gui::Dialogs>(queued));
+        const QString list = dir.filePath(QStringLiteral("liste"));
+        const QString one = dir.filePath(QStringLiteral("tek.vcf"));
+        queued->answers = {list, one, list, QString()};
+        QVERIFY(w->actionButton(QStringLiteral("vcard")));
+        QCOMPARE(w->actionButton(QStringLiteral("vcard"))->text(), QStringLiteral("&vCard"));
+
+        // The list; the suffix is added to a name typed without one.
+        QVERIFY(gui::ContextMenus::instance().dispatch(QStringLiteral("vcard"), 0));
+        QFile f(list + QStringLiteral(".vcf"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count("BEGIN:VCARD"), 2);
+        QCOMPARE(rec().lastText(), QStringLiteral("2 kayıt %1 dosyasına vCard olarak yazıldı.").arg(list + QStringLiteral(".vcf")));
+
+        // One record: none selected says so and asks for no file.
+        rec().clear();
+        w->vcardmenu(1);
+        QCOMPARE(rec().lastText(), QStringLiteral("Lütfen önce dışa aktarılacak kaydı listeden seçin."));
+        QCOMPARE(queued->calls.size(), 1);
+        w->kayitYukle(fx->db().scalar(QStringLiteral("SELECT rowid FROM adres WHERE adi = 'Can'")).toLongLong());
+        w->vcardmenu(1);
+        QCOMPARE(queued->calls.last().kind, QStringLiteral("save"));
+        QVERIFY(queued->calls.last().start.endsWith(QStringLiteral("/Can Demir.vcf")));
+        QFile single(one);
+        QVERIFY(single.open(QIODevice::ReadOnly));
+        QCOMPARE(single.readAll().count("BEGIN:VCARD"), 1);
+
+        // In again: both keys are there; keep both for all.
+        int asked = 0;
+        auto oldPrompt = setConflictPrompt([&asked](QWidget*, const AddressValues&, const AddressValues&) {
+            ++asked;
+            return ConflictAnswer{ConflictChoice::KeepBoth, true};
+        });
+        queued->answers = {QString(list + QStringLiteral(".vcf")), QString()};
+        rec().clear();
+        w->vcardmenu(3);
+        QCOMPARE(asked, 1);
+        QCOMPARE(w->model()->rowCount(), 4);
+        QCOMPARE(w->totalCounter()->text().contains(QLatin1Char('4')), true);
+        QVERIFY2(rec().lastText().contains(QStringLiteral("İkinci kayıt olarak eklenen: 2")), qPrintable(rec().lastText()));
+
+        // A file that is not cards: the numbered message, nothing changes.
+        QFile bad(dir.filePath(QStringLiteral("tablo.vcf")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("Ad;Soyad\r\nAli;Kaya\r\n");
+        bad.close();
+        queued->answers = {bad.fileName()};
+        rec().clear();
+        w->vcardmenu(3);
+        QVERIFY2(rec().lastText().contains(QStringLiteral("3274")), qPrintable(rec().lastText()));
+        QCOMPARE(w->model()->rowCount(), 4);
+
+        // Cancelled file dialog: nothing at all.
+        queued->answers = {QString()};
+        rec().clear();
+        w->vcardmenu(3);
+        QVERIFY(rec().entries.isEmpty());
+        setConflictPrompt(oldPrompt);
+        gui::setDialogs(std::move(old));
+    }
+
+    // The conflict dialog: Enter skips, Esc stops, "apply to all" travels
+    // with the answer; it fits the smallest screen.
+    void conflictDialog()
+    {
+        AddressValues card;
+        card.insert(QStringLiteral("adi"), QStringLiteral("Ali"));
+        card.insert(QStringLiteral("soyadi"), QStringLiteral("Kaya"));
+        card.insert(QStringLiteral("tel1"), QStringLiteral("0212 999"));
+        AddressValues stored = card;
+        stored.insert(QStringLiteral("tel1"), QStringLiteral("0212 111"));
+        {
+            VCardConflictDialog d(card, stored);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QVERIFY(d.button(ConflictChoice::Skip)->isDefault());
+            QVERIFY(d.width() <= 1024 && d.height() <= 768);
+            QTest::keyClick(&d, Qt::Key_Return);
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QCOMPARE(d.answer().choice, ConflictChoice::Skip);
+        }
+        {
+            VCardConflictDialog d(card, stored);
+            d.show();
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+        }
+        {
+            VCardConflictDialog d(card, stored);
+            d.show();
+            d.applyToAllBox()->setChecked(true);
+            d.button(ConflictChoice::Replace)->click();
+            QCOMPARE(d.answer().choice, ConflictChoice::Replace);
+            QVERIFY(d.answer().applyToAll);
+        }
     }
 };
 

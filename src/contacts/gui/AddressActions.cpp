@@ -125,6 +125,8 @@ QBoxLayout* AddressBookWindow::buildActionRow()
          QStringLiteral("listadr")},
         {"etiket", QStringLiteral("Et&iketler"), QStringLiteral("Adres etiketi hazırlama seçenekleri"),
          QStringLiteral("etklist")},
+        {"vcard", QStringLiteral("&vCard"), QStringLiteral("Adres kartlarını vCard dosyası olarak dışa veya içe aktar"),
+         QStringLiteral("vcard")},
     };
     for (const Item& it : items) {
         QPushButton* b = actionButtonFor(QString::fromLatin1(it.name), it.caption, it.tip, this);

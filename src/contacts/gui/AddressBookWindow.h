@@ -115,6 +115,8 @@ public Q_SLOTS:
     void adrmenu2(int index);
     void adrmenu3(int index);
     void etkmenu(int index);
+    // Address cards: 0 the list, 1 the selected record as vCard files, 3 import.
+    void vcardmenu(int index);
 
     // Record actions.
     void emailGonder(int which); // 0 work, 1 home e-mail box
@@ -198,6 +200,8 @@ private:
     void printListEnvelopes(int which);
     void printLabels(Place place);
     void openTitleDialog(int i);
+    void exportCards(bool wholeList);
+    void importCards();
     void emptyForm();
     View view() const;
     bool treeShown() const;

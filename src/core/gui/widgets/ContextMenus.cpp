@@ -83,6 +83,8 @@ ContextMenus::ContextMenus()
     add("padr", "İş adresi|Ev adresi|-|Zarf ayarları|-|İptal", "adres", "adrmenu1");
     add("listadr", "İş adresleri|Ev adresleri|Tüm adresler|-|Zarf ayarları|-|İptal", "adres", "adrmenu2");
     add("resimyaz", "Renkli|Siyah Beyaz|-|İptal", "adres", "adrmenu3");
+    add("vcard", "vCard olarak dışa aktar...|Seçili kaydı vCard olarak dışa aktar...|-|vCard içe aktar...|-|İptal", "adres",
+        "vcardmenu");
     {
         // Entries 0 and 5 open other windows: the main window sets a handler.
         QHash<int, Call> etk;

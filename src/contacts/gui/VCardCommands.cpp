@@ -1,0 +1,136 @@
+// The address window's address-card commands: the shown list or the
+// selected record out as a vCard file, and a vCard file in, with the
+// conflict dialog for keys the agenda has already.
+
+#include "contacts/VCardImport.h"
+#include "contacts/gui/AddressBookWindow.h"
+#include "contacts/gui/AddressListModel.h"
+#include "contacts/gui/VCardConflictDialog.h"
+#include "core/Authority.h"
+#include "core/Messenger.h"
+#include "core/Paths.h"
+#include "core/gui/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace ajanda::contacts {
+
+namespace {
+
+const QString kFilter = QStringLiteral("vCard dosyaları (*.vcf *.vcard);;Tüm dosyalar (*)");
+const QString kExportTitle = QStringLiteral("vCard olarak dışa aktar");
+
+class Busy {
+public:
+    Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Busy() { QApplication::restoreOverrideCursor(); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
+// A file name made of a record's key: no folder separators or characters
+// other systems refuse.
+QString fileNameFor(const QString& key)
+{
+    QString name = key;
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
+    name = name.simplified();
+    return (name.isEmpty() ? QStringLiteral("kayit") : name) + QStringLiteral(".vcf");
+}
+
+QString withSuffix(const QString& path)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".vcf") : path;
+}
+
+} // namespace
+
+void AddressBookWindow::vcardmenu(int index)
+{
+    if (index == 0 || index == 1)
+        exportCards(index == 0);
+    else if (index == 3)
+        importCards();
+}
+
+void AddressBookWindow::exportCards(bool wholeList)
+{
+    if (listIsEmpty())
+        return;
+    QString key;
+    if (!wholeList) {
+        if (m_current == 0 || !run([&] { key = recordKey(m_book.load(m_current)); }) || key.isEmpty()) {
+            message(QStringLiteral("Surprised"), QStringLiteral("Lütfen önce dışa aktarılacak kaydı listeden seçin."),
+                    QStringLiteral("Hata"));
+            return;
+        }
+    }
+    const QString start = QDir(core::Paths::homeDir())
+                              .filePath(wholeList ? QStringLiteral("adresler.vcf") : fileNameFor(key));
+    QString path = gui::dialogs().saveFileName(this, kExportTitle, start, kFilter);
+    if (path.isEmpty())
+        return; // cancelled: nothing is written
+    path = withSuffix(path);
+    qint64 written = 0;
+    const ListQuery list = treeShown() ? m_treeFilter : m_model->query();
+    const bool ok = run([&] {
+        Busy busy;
+        if (wholeList) {
+            written = exportVCards(m_book, list, path);
+        } else {
+            exportVCard(m_book, m_current, path);
+            written = 1;
+        }
+    });
+    if (!ok)
+        return;
+    core::PelkYardimci(QStringLiteral("Suggest"),
+                       QStringLiteral("%1 kayıt %2 dosyasına vCard olarak yazıldı.")
+                           .arg(written)
+                           .arg(QDir::toNativeSeparators(path)),
+                       QStringLiteral("64"), kExportTitle);
+}
+
+void AddressBookWindow::importCards()
+{
+    // Replacing stored records is an edit.
+    if (!core::authorizeEdit())
+        return;
+    const QString path = gui::dialogs().openFileName(this, vcardImportTitle(), core::Paths::homeDir(), kFilter);
+    if (path.isEmpty())
+        return;
+    VCardImportResult r;
+    const ConflictResolver resolve = [this](const AddressValues& incoming, const AddressValues& existing) {
+        return askConflict(this, incoming, existing);
+    };
+    const bool ok = run([&] {
+        Busy busy;
+        r = importVCards(m_book, path, resolve);
+    });
+    if (!ok)
+        return;
+    if (r.stopped) {
+        core::PelkYardimci(QStringLiteral("Decline"),
+                           QStringLiteral("İçe aktarma durduruldu. Adres defterinde hiçbir şey değişmedi."),
+                           QStringLiteral("64"), vcardImportTitle());
+        return;
+    }
+    if (r.imported() > 0) {
+        kututazele();
+        tumu();
+    }
+    QString text = QStringLiteral("%1 dosyasından %2 kart alındı.").arg(QFileInfo(path).fileName()).arg(r.imported());
+    text += QStringLiteral("\n\nYeni kayıt: %1\nDeğiştirilen kayıt: %2\nİkinci kayıt olarak eklenen: %3\nAtlanan: %4")
+                .arg(r.added)
+                .arg(r.replaced)
+                .arg(r.keptBoth)
+                .arg(r.skipped);
+    if (r.problems > 0)
+        text += QStringLiteral("\nAlınamayan satır veya kart: %1").arg(r.problems);
+    core::PelkYardimci(QStringLiteral("Congratulate_2"), text, QStringLiteral("64"), vcardImportTitle());
+}
+
+} // namespace ajanda::contacts
