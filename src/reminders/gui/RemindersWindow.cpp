@@ -16,7 +16,12 @@
 #include "core/gui/widgets/ContextMenus.h"
 #include "core/gui/widgets/Fields.h"
 #include "core/gui/widgets/RecordListView.h"
+#include "core/Paths.h"
+#include "core/gui/Dialogs.h"
+#include "reminders/Alarms.h"
+#include "reminders/ICalendar.h"
 #include "reminders/gui/CategoryDialog.h"
+#include "reminders/gui/ICalendarPeriodDialog.h"
 #include "reminders/gui/CategoryIcons.h"
 #include "reminders/gui/HolidaysPage.h"
 #include "reminders/gui/ReminderListModel.h"
@@ -26,6 +31,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -329,6 +335,10 @@ void RemindersWindow::buildUi()
                                   QStringLiteral("Hatırlatılacak işler raporu"));
     m_yearCalendar = gui::commandButton(QStringLiteral("Yıllık takv&im"), "yilliktakvim", this,
                                         QStringLiteral("Yıllık takvim"));
+    m_icalExport = gui::commandButton(QStringLiteral("iCalendar olarak dı&şa aktar..."), "icaldisa", this,
+                                      QStringLiteral("Listedeki işleri takvim programlarının okuduğu dosyaya yaz"));
+    m_icalImport = gui::commandButton(QStringLiteral("iCalendar iç&e aktar..."), "icalice", this,
+                                      QStringLiteral("Bir takvim dosyasındaki etkinlikleri ve görevleri al"));
     m_close = gui::commandButton(QStringLiteral("Ka&pat"), "kapat", this);
     m_report->setEnabled(gui::hasWindowFactory(QString::fromLatin1(core::WindowRegistry::Reports)));
     connect(m_report, &QPushButton::clicked, this, [] { gui::openReportsPage(10); });
@@ -415,7 +425,8 @@ void RemindersWindow::buildUi()
     form->setRowStretch(3, 1);
 
     auto* commands = new QVBoxLayout;
-    for (QPushButton* b : {m_save, m_correct, m_delete, m_markDone, m_new, m_show, m_all, m_report, m_yearCalendar})
+    for (QPushButton* b : {m_save, m_correct, m_delete, m_markDone, m_new, m_show, m_all, m_report, m_yearCalendar,
+                           m_icalExport, m_icalImport})
         commands->addWidget(b);
     commands->addStretch();
     commands->addWidget(m_close);
@@ -438,6 +449,8 @@ void RemindersWindow::buildUi()
     connect(m_all, &QPushButton::clicked, this, &RemindersWindow::tumu);
     connect(m_categoryButton, &QPushButton::clicked, this, &RemindersWindow::kategoriTanimla);
     connect(m_yearCalendar, &QPushButton::clicked, this, [] { gui::openCalendar(); });
+    connect(m_icalExport, &QPushButton::clicked, this, &RemindersWindow::disaAktar);
+    connect(m_icalImport, &QPushButton::clicked, this, &RemindersWindow::iceAktar);
     connect(m_close, &QPushButton::clicked, this, [this] {
         YardimciStop();
         this->close();
@@ -521,7 +534,8 @@ void RemindersWindow::buildUi()
     for (QWidget* w : std::initializer_list<QWidget*>{m_today, m_saat, m_notlar, m_kategori, m_categoryButton,
                                                       m_periodic, m_rutinay, m_hatzaman, m_save, m_correct, m_delete,
                                                       m_markDone, m_new, m_show, m_all, m_report, m_yearCalendar,
-                                                      m_close, m_tabs, m_grid, m_iconList, m_tree, m_doneList})
+                                                      m_icalExport, m_icalImport, m_close, m_tabs, m_grid,
+                                                      m_iconList, m_tree, m_doneList})
         chain(w);
 
     resize(900, 620);
@@ -1361,6 +1375,112 @@ void RemindersWindow::kategoriTanimla()
     m_categoryDialog = dialog;
     dialog->show();
     dialog->activateWindow();
+}
+
+// ---------------------------------------------------------------- calendar files
+
+namespace {
+// The hourglass while a file is read or written; back to the arrow for a
+// question or when an error is shown.
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+const QString kCalendarFilter = QStringLiteral("iCalendar dosyaları (*.ics *.ical *.icalendar);;Tüm dosyalar (*)");
+} // namespace
+
+Filter RemindersWindow::shownFilter() const
+{
+    switch (m_tabs->currentIndex()) {
+    case TreePage:
+        return leaveOutDone() ? m_listing.and_(Filter::notDone()) : m_listing;
+    case DonePage:
+        return m_listing.and_(Filter::done());
+    default:
+        return m_filter;
+    }
+}
+
+void RemindersWindow::disaAktar()
+{
+    const Filter shown = shownFilter();
+    bool any = false;
+    if (!run([&] { any = m_book.any(shown); }))
+        return;
+    if (!any) {
+        core::showNoRecordMessage();
+        return;
+    }
+    QString path = gui::dialogs().saveFileName(this, QStringLiteral("iCalendar olarak dışa aktar"),
+                                               core::Paths::homeDir(), kCalendarFilter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty()) {
+        // The dialog asked about the name typed, not about this one.
+        path += QStringLiteral(".ics");
+        if (QFileInfo::exists(path)
+            && core::askToDestroy(QStringLiteral("%1 dosyası zaten var. Üzerine yazılsın mı?")
+                                      .arg(QFileInfo(path).fileName()),
+                                  QStringLiteral("Onayla"))
+                   != core::Answer::Yes)
+            return;
+    }
+    int written = 0;
+    if (!run([&] {
+            Hourglass h;
+            written = exportICalendar(m_book, shown, path, alarmsOn());
+        }))
+        return;
+    PelkYardimci(QStringLiteral("Congratulate"),
+                 QStringLiteral("%1 hatırlatılacak iş %2 dosyasına yazıldı.").arg(written).arg(QFileInfo(path).fileName()),
+                 QStringLiteral("64"), QStringLiteral("İşlem tamam"));
+}
+
+void RemindersWindow::iceAktar()
+{
+    const QString path = gui::dialogs().openFileName(this, QStringLiteral("iCalendar içe aktar"),
+                                                     core::Paths::homeDir(), kCalendarFilter);
+    if (path.isEmpty())
+        return;
+    CalendarSurvey survey;
+    if (!run([&] {
+            Hourglass h;
+            survey = surveyICalendar(path);
+        }))
+        return;
+    ImportRequest request;
+    request.from = core::Clock::today();
+    request.to = request.from.addYears(1);
+    request.allDayTime = allDayTime();
+    if (survey.recurring) {
+        const auto chosen = ICalendarPeriodDialog::ask(this, {request.from, request.to});
+        if (!chosen)
+            return;
+        request.from = chosen->from;
+        request.to = chosen->to;
+    }
+    const auto goOn = [](const QList<core::LineProblem>& problems, qint64 good) {
+        QApplication::restoreOverrideCursor();
+        const bool yes = core::askToSkipBadLines(problems, good, QStringLiteral("iCalendar içe aktar"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return yes;
+    };
+    ImportResult result;
+    // The lists follow through remindersChanged once the rows are committed.
+    if (!run([&] {
+            Hourglass h;
+            result = importICalendar(m_book.database(), path, request, goOn);
+        }))
+        return;
+    if (result.stopped)
+        return;
+    QString text = QStringLiteral("%1 etkinlik ve görevden %2 hatırlatılacak iş alındı.").arg(result.items).arg(result.rows);
+    if (result.skipped > 0)
+        text += QStringLiteral(" İptal edilmiş ya da seçilen dönemin dışında kalan %1 kayıt alınmadı.").arg(result.skipped);
+    PelkYardimci(QStringLiteral("Congratulate"), text, QStringLiteral("64"), QStringLiteral("İşlem tamam"));
 }
 
 void RemindersWindow::popMenu(const QString& menu, QWidget* under)

@@ -91,6 +91,8 @@ public Q_SLOTS:
     void tumu();        // "&Tümü"
     void yeni();        // "&Yeni"
     void kategoriTanimla(); // the category names dialog
+    void disaAktar();   // "iCalendar olarak dışa aktar...": the rows the current page shows
+    void iceAktar();    // "iCalendar içe aktar..."
 
     // Searches (keys and clickable labels).
     void tamBul();      // F3, left click on the text label: exactly the text
@@ -141,6 +143,7 @@ private:
     void afterDeletionReset();
     void afterChange(const QDate& date);
     bool listEmpty() const;
+    Filter shownFilter() const; // the rows of the current page
     bool treeCategorySelected() const;
     int chosenCategory() const;
     QString categoryName(int n) const;
@@ -185,6 +188,8 @@ private:
     QPushButton* m_all = nullptr;
     QPushButton* m_report = nullptr;
     QPushButton* m_yearCalendar = nullptr;
+    QPushButton* m_icalExport = nullptr;
+    QPushButton* m_icalImport = nullptr;
     QPushButton* m_close = nullptr;
     QTimer* m_clock = nullptr;
     QPointer<CategoryDialog> m_categoryDialog;
