@@ -187,8 +187,9 @@ private Q_SLOTS:
                 check(b->text());
             for (QGroupBox* g : p->findChildren<QGroupBox*>())
                 check(g->title());
-            // every command has its key; "G&elir ( TL )" adds one on the income page
-            QCOMPARE(seen.size(), p == w->incomesPage() ? 17 : 16);
+            // every command has its key (the two spreadsheet commands too);
+            // "G&elir ( TL )" adds one on the income page
+            QCOMPARE(seen.size(), p == w->incomesPage() ? 19 : 18);
             for (QWidget* c : p->findChildren<QWidget*>()) {
                 if (qobject_cast<QAbstractSpinBox*>(c->parentWidget()) || qobject_cast<QComboBox*>(c->parentWidget())
                     || qobject_cast<QTableView*>(c->parentWidget()))

@@ -300,9 +300,13 @@ void LedgerPage::buildUi()
     middle->addLayout(entry);
     middle->addLayout(equivRow);
     auto* commands = new QGridLayout;
-    const QList<QPushButton*> order = {kaydet, duzelt, sil, yeni, tumu, kapat, rapor, analiz, gg, csvKaydet, csvAl};
+    const QList<QPushButton*> order = {kaydet, duzelt, sil, yeni, tumu, kapat, rapor, analiz, gg};
     for (int i = 0; i < order.size(); ++i)
         commands->addWidget(order[i], i % 6, i / 6);
+    // The spreadsheet commands under both columns, so that their longer
+    // captions do not widen the page.
+    commands->addWidget(csvKaydet, 6, 0, 1, 2);
+    commands->addWidget(csvAl, 7, 0, 1, 2);
     auto* top = new QHBoxLayout;
     top->addLayout(middle, 1);
     top->addLayout(commands);
