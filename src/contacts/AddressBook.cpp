@@ -181,20 +181,51 @@ bool isTrimmed(const QString& field)
     return true;
 }
 
-int cutLength(const QString& field)
+namespace {
+
+struct FieldInfo {
+    int cut = 0;
+    bool date = false;
+};
+
+FieldInfo computeFieldInfo(const QString& field)
 {
     const db::FieldDef* f = definition().field(field);
-    if (!f || (f->type != db::FieldType::Text))
-        return 0;
-    const int width = f->effectiveSize();
-    const int cut = entryCuts().value(field, width);
-    return std::min(cut, width);
+    FieldInfo info;
+    if (!f)
+        return info;
+    info.date = f->type == db::FieldType::DateTime;
+    if (f->type == db::FieldType::Text) {
+        const int width = f->effectiveSize();
+        info.cut = std::min(entryCuts().value(field, width), width);
+    }
+    return info;
+}
+
+// Looked up once per field name as the table defines it: normalising a
+// record asks for every field, and a file of cards normalises thousands.
+FieldInfo fieldInfo(const QString& field)
+{
+    static const QHash<QString, FieldInfo> known = [] {
+        QHash<QString, FieldInfo> out;
+        for (const db::FieldDef& f : definition().fields)
+            out.insert(f.name, computeFieldInfo(f.name));
+        return out;
+    }();
+    const auto it = known.constFind(field);
+    return it != known.constEnd() ? *it : computeFieldInfo(field);
+}
+
+} // namespace
+
+int cutLength(const QString& field)
+{
+    return fieldInfo(field).cut;
 }
 
 bool isDateField(const QString& field)
 {
-    const db::FieldDef* f = definition().field(field);
-    return f && f->type == db::FieldType::DateTime;
+    return fieldInfo(field).date;
 }
 
 AddressValues normalised(const AddressValues& typed)
@@ -420,6 +451,11 @@ QStringList AddressBook::writtenFields(Sections off) const
 
 void AddressBook::write(const QString& sql, const AddressValues& v, const QStringList& fields, const QVariantList& tail)
 {
+    m_db.execute(sql, paramsOf(v, fields) + tail);
+}
+
+QVariantList AddressBook::paramsOf(const AddressValues& v, const QStringList& fields) const
+{
     QVariantList params{recordKey(v)};
     for (const QString& f : fields) {
         QVariant value = v.value(f);
@@ -430,8 +466,7 @@ void AddressBook::write(const QString& sql, const AddressValues& v, const QStrin
             value = value.toString().left(width);
         params << value;
     }
-    params += tail;
-    m_db.execute(sql, params);
+    return params;
 }
 
 qint64 AddressBook::insert(const AddressValues& v, Sections off)
@@ -443,8 +478,16 @@ qint64 AddressBook::insert(const AddressValues& v, Sections off)
     QStringList marks;
     for (int i = 0; i <= fields.size(); ++i)
         marks << QStringLiteral("?");
-    write(QStringLiteral("INSERT INTO adres (birlestir, %1) VALUES (%2)").arg(fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-          v, fields, {});
+    const QString sql = QStringLiteral("INSERT INTO adres (birlestir, %1) VALUES (%2)")
+                            .arg(fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    // The statement is kept: an import appends thousands of records, and
+    // preparing an insert of every field costs more than running it.
+    if (!m_insert || m_insertSql != sql) {
+        m_insert = std::make_shared<db::Statement>(m_db.prepare(sql));
+        m_insertSql = sql;
+    }
+    m_insert->bind(paramsOf(v, fields));
+    m_insert->exec();
     const qint64 id = m_db.lastInsertRowId();
     core::events().notifyAfterCommit(m_db, &core::AgendaEvents::addressesChanged);
     tx.commit();
@@ -475,6 +518,23 @@ bool AddressBook::remove(qint64 rowid)
         core::events().notifyAfterCommit(m_db, &core::AgendaEvents::addressesChanged);
     tx.commit();
     return n > 0;
+}
+
+void AddressBook::forEach(const ListQuery& q, const std::function<bool(const AddressValues&)>& fn) const
+{
+    db::Statement st = m_db.prepare(QStringLiteral("SELECT * FROM adres WHERE ") + whereOf(q) + orderOf(q.view));
+    st.bind(q.params);
+    QStringList names;
+    while (st.next()) {
+        if (names.isEmpty())
+            for (int i = 0; i < st.columnCount(); ++i)
+                names << st.columnName(i);
+        AddressValues v;
+        for (int i = 0; i < names.size(); ++i)
+            v.insert(names.at(i), st.value(i));
+        if (!fn(v))
+            return;
+    }
 }
 
 AddressValues AddressBook::load(qint64 rowid) const

@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The address book: one `adres` row per person or firm, identified by the
@@ -157,6 +159,9 @@ public:
 
     // Every field of a record (empty map when it is gone).
     AddressValues load(qint64 rowid) const;
+    // Every field of each record of a list, in list order, read with one
+    // statement; `fn` returns false to stop.
+    void forEach(const ListQuery& q, const std::function<bool(const AddressValues&)>& fn) const;
 
     // Lists. A page of `count` rows after `after` (from the start when
     // null), in list order; `more` tells whether further rows exist.
@@ -183,11 +188,14 @@ public:
 
 private:
     void write(const QString& sql, const AddressValues& v, const QStringList& fields, const QVariantList& tail);
+    QVariantList paramsOf(const AddressValues& v, const QStringList& fields) const;
     QStringList writtenFields(Sections off) const;
 
     db::Database m_db;
     QHash<QString, int> m_widths;
     QSet<QString> m_columns;
+    std::shared_ptr<db::Statement> m_insert; // the last insert, kept for the next
+    QString m_insertSql;
 };
 
 } // namespace ajanda::contacts

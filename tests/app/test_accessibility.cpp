@@ -5,6 +5,7 @@
 #include "accounts/gui/AnalysisWindow.h"
 #include "accounts/gui/CashBoxWindow.h"
 #include "contacts/gui/AddressBookWindow.h"
+#include "contacts/gui/VCardConflictDialog.h"
 #include "contacts/gui/AreaCodesWindow.h"
 #include "contacts/gui/DialerWindow.h"
 #include "core/AppState.h"
@@ -14,6 +15,7 @@
 #include "support/AgendaFixture.h"
 #include "reminders/gui/AlertWindow.h"
 #include "reminders/gui/CalendarWindow.h"
+#include "reminders/gui/ICalendarPeriodDialog.h"
 #include "reminders/gui/RemindersWindow.h"
 #include "reports/gui/ReportPreview.h"
 #include "reports/gui/ReportsWindow.h"
@@ -81,6 +83,7 @@ private Q_SLOTS:
         QTest::newRow("Adres Telefon") << 6;
         QTest::newRow("Telefon kodları") << 80;
         QTest::newRow("Telefon arama") << 81;
+        QTest::newRow("vCard içe aktar, aynı ad") << 82;
         QTest::newRow("İnternet adres Bankası") << 5;
         QTest::newRow("Hesaplar") << 2;
         QTest::newRow("Hesaplar, Çek senet") << 52;
@@ -89,6 +92,7 @@ private Q_SLOTS:
         QTest::newRow("Alışverişler") << 4;
         QTest::newRow("Hatırlatılacak işler") << 3;
         QTest::newRow("Takvim") << 22;
+        QTest::newRow("iCalendar içe aktar") << 24;
         QTest::newRow("Yapmanız gereken iş var") << 21;
         QTest::newRow("Hesap Makinesi") << 7;
         QTest::newRow("Ayarlar") << 23;
@@ -113,11 +117,19 @@ private Q_SLOTS:
         case 6: w = std::make_unique<contacts::AddressBookWindow>(); break;
         case 80: w = std::make_unique<contacts::AreaCodesWindow>(); break;
         case 81: w = std::make_unique<contacts::DialerWindow>(); break;
+        case 82: {
+            contacts::AddressValues card;
+            card.insert(QStringLiteral("adi"), QStringLiteral("Ali"));
+            card.insert(QStringLiteral("tel1"), QStringLiteral("0212 1"));
+            w = std::make_unique<contacts::VCardConflictDialog>(card, card);
+            break;
+        }
         case 5: w = std::make_unique<urlbank::gui::UrlBankWindow>(); break;
         case 4: w = std::make_unique<trade::TradeWindow>(); break;
         case 3: w = std::make_unique<reminders::RemindersWindow>(); break;
         case 21: w = std::make_unique<reminders::AlertWindow>(); break;
         case 22: w = std::make_unique<reminders::CalendarWindow>(); break;
+        case 24: w = std::make_unique<reminders::ICalendarPeriodDialog>(reminders::ICalendarPeriodDialog::Period{}); break;
         case 7: w = std::make_unique<tools::CalculatorWindow>(); break;
         case 23: w = std::make_unique<gui::SettingsWindow>(); break;
         case 9: w = std::make_unique<tools::SecretWindow>(); break;
