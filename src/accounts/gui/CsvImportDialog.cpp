@@ -221,6 +221,7 @@ CsvImportDialog::CsvImportDialog(LedgerCsvImport& import, QWidget* parent) : QDi
         connect(box, &QComboBox::activated, this, &CsvImportDialog::rescan);
         m_boxes << box;
     }
+    mg->setRowStretch(2, 1); // the room left goes below the boxes
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("sutunlar"));
     scroll->setWidget(mapping);
@@ -253,7 +254,7 @@ CsvImportDialog::CsvImportDialog(LedgerCsvImport& import, QWidget* parent) : QDi
     m_view->setColumnWidth(DateColumn, 95);
     m_view->setColumnWidth(ItemColumn, 150);
     m_view->setColumnWidth(AmountColumn, 100);
-    m_view->setColumnWidth(DescriptionColumn, 200);
+    m_view->setColumnWidth(DescriptionColumn, 180);
     m_view->setMinimumSize(700, 260);
     auto* viewCaption = new QLabel(QStringLiteral("&Satırlar:"), this);
     viewCaption->setBuddy(m_view);
@@ -289,7 +290,7 @@ CsvImportDialog::CsvImportDialog(LedgerCsvImport& import, QWidget* parent) : QDi
     tabs << m_create << m_view << m_import << m_stop;
     for (int i = 1; i < tabs.size(); ++i)
         QWidget::setTabOrder(tabs[i - 1], tabs[i]);
-    resize(820, 560);
+    resize(920, 560);
     showCounts();
 }
 
@@ -340,6 +341,7 @@ void CsvImportDialog::showCounts()
     const bool ready = problem.isEmpty() && c.accepted > 0;
     m_import->setEnabled(ready);
     m_import->setText(c.refused > 0 ? QStringLiteral("Hatalı satırlar olmadan &al") : QStringLiteral("&Al"));
+    m_import->setAccessibleName(QString(m_import->text()).remove(QLatin1Char('&')));
     // Going on without the bad rows is a choice to make, not the default.
     m_import->setDefault(ready && c.refused == 0);
     m_stop->setDefault(!ready || c.refused > 0);
