@@ -388,20 +388,28 @@ Parsed parseComponent(RawComponent& raw)
     for (icalcomponent* sub = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); sub;
          sub = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
         parts << sub;
+    // A property or parameter name the reader does not know is left out, as
+    // the standard asks of readers; a value it cannot read is a problem.
     for (icalcomponent* part : parts) {
-        icalproperty* err = icalcomponent_get_first_property(part, ICAL_XLICERROR_PROPERTY);
-        if (!err)
-            continue;
-        const QString text = fromUtf8(icalproperty_get_xlicerror(err));
-        const QRegularExpressionMatch m = inProperty.match(text);
-        if (m.hasMatch()) {
-            const QByteArray name = m.captured(1).toUpper().toLatin1();
-            p.problem = core::LineProblem{p.lineOf(name, raw.firstLine),
-                                          QStringLiteral("%1 değeri okunamadı").arg(QString::fromLatin1(name))};
-        } else {
-            p.problem = core::LineProblem{raw.firstLine, QStringLiteral("kayıtta okunamayan satır var")};
+        for (icalproperty* err = icalcomponent_get_first_property(part, ICAL_XLICERROR_PROPERTY); err;
+             err = icalcomponent_get_next_property(part, ICAL_XLICERROR_PROPERTY)) {
+            icalparameter* kind = icalproperty_get_first_parameter(err, ICAL_XLICERRORTYPE_PARAMETER);
+            const icalparameter_xlicerrortype type =
+                kind ? icalparameter_get_xlicerrortype(kind) : ICAL_XLICERRORTYPE_NONE;
+            if (type == ICAL_XLICERRORTYPE_PROPERTYPARSEERROR || type == ICAL_XLICERRORTYPE_PARAMETERNAMEPARSEERROR
+                || type == ICAL_XLICERRORTYPE_PARAMETERVALUEPARSEERROR)
+                continue;
+            const QString text = fromUtf8(icalproperty_get_xlicerror(err));
+            const QRegularExpressionMatch m = inProperty.match(text);
+            if (m.hasMatch()) {
+                const QByteArray name = m.captured(1).toUpper().toLatin1();
+                p.problem = core::LineProblem{p.lineOf(name, raw.firstLine),
+                                              QStringLiteral("%1 değeri okunamadı").arg(QString::fromLatin1(name))};
+            } else {
+                p.problem = core::LineProblem{raw.firstLine, QStringLiteral("kayıtta okunamayan satır var")};
+            }
+            return p;
         }
-        return p;
     }
     return p;
 }
@@ -692,7 +700,8 @@ ItemOutcome convertItem(const Parsed& parsed, qint64 firstLine, const Context& c
         }
         for (int steps = 0;; ++steps) {
             if (steps >= kMaxRecurrenceSteps) {
-                out.problem = tooMany("RRULE");
+                out.problem = core::LineProblem{parsed.lineOf("RRULE", firstLine),
+                                                QStringLiteral("tekrar kuralı çok uzun sürüyor")};
                 return out;
             }
             const icaltimetype next = icalrecur_iterator_next(it);

@@ -482,11 +482,13 @@ private Q_SLOTS:
         QCOMPARE(stored(), QStringList{QStringLiteral("2026-01-05 09:00 1 Şükrü'ye çiçek gönder")});
     }
 
-    // Folded lines, lower-case names, LF line ends and a byte-order mark.
+    // Folded lines, lower-case names, LF line ends, a byte-order mark, and
+    // properties and parameters of newer standards or other programs.
     void lenientForms()
     {
         const QByteArray bytes = "\xEF\xBB\xBF" "begin:vcalendar\nversion:2.0\nbegin:vevent\ndtstart:20260105T090000\n"
-                                 "summary:Uzun bir \n satır katlanmış\nend:vevent\nend:vcalendar\n";
+                                 "summary:Uzun bir \n satır katlanmış\nSTYLED-DESCRIPTION:<b>x</b>\n"
+                                 "ATTENDEE;EMAIL=\"a@b\";X-NUM=1:mailto:a@b\nend:vevent\nend:vcalendar\n";
         import(write(bytes), period("2026-01-01", "2026-12-31"));
         QCOMPARE(stored(), QStringList{QStringLiteral("2026-01-05 09:00 1 Uzun bir satır katlanmış")});
     }
