@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QIODevice>
 #include <QSet>
+#include <QUuid>
 
 namespace ajanda::contacts {
 
@@ -21,6 +22,7 @@ constexpr int kCityLength = 25;
 constexpr int kEmailWidth = 255;
 
 const QString kVersion = QStringLiteral("4.0");
+const QUuid kUidSpace(0x6d3a2f1cu, 0x8b4e, 0x4c1a, 0x9e, 0x27, 0x5a, 0x41, 0x4a, 0x61, 0x6e, 0x64);
 
 // Properties that carry pictures, sounds or keys: never decoded, never
 // stored, whatever they name.
@@ -903,6 +905,13 @@ QByteArray vcardBytes(const AddressValues& r)
     if (adi.isEmpty() && soyadi.isEmpty() && !firma.isEmpty())
         line(QStringLiteral("KIND:org"));
     line(QStringLiteral("FN:") + escapeText(name));
+    // A stable identity for address programs that keep cards by it: the
+    // record's counter and key, so a second export of the same record
+    // gives the same one.
+    if (const QVariant counter = r.value(QStringLiteral("otonumara")); !counter.isNull())
+        line(QStringLiteral("UID:urn:uuid:") +
+             QUuid::createUuidV5(kUidSpace, QStringLiteral("%1/%2").arg(counter.toLongLong()).arg(recordKey(r)))
+                 .toString(QUuid::WithoutBraces));
     line(QStringLiteral("N:%1;%2;;%3;").arg(escapeText(soyadi), escapeText(adi), escapeText(text(r, QStringLiteral("hitap")))));
     textLine(QStringLiteral("ORG"), firma);
     textLine(QStringLiteral("TITLE"), text(r, QStringLiteral("meslek")));

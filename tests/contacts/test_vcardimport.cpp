@@ -349,6 +349,14 @@ private Q_SLOTS:
         const QByteArray bytes = f.readAll();
         QCOMPARE(bytes.count("BEGIN:VCARD"), 1);
         QVERIFY(bytes.contains("\r\nN:Demir;Can;;;\r\n"));
+        // The same record gets the same identity in every export.
+        const qsizetype uid = bytes.indexOf("\r\nUID:urn:uuid:");
+        QVERIFY(uid > 0);
+        const QByteArray first = bytes.mid(uid, 56);
+        f.close();
+        exportVCard(*book, id, path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains(first));
     }
 
     // A target that cannot be written is an error, never a success, and a

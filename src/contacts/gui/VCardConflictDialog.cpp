@@ -85,8 +85,9 @@ VCardConflictDialog::VCardConflictDialog(const AddressValues& incoming, const Ad
             l->setTextFormat(Qt::PlainText);
             l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         }
-        left->setAccessibleName(QStringLiteral("Kayıtlı kayıt: ") + QString::fromUtf8(row.caption));
-        right->setAccessibleName(QStringLiteral("Dosyadaki kart: ") + QString::fromUtf8(row.caption));
+        // A screen reader reads the side and the caption with the value.
+        left->setAccessibleName(QStringLiteral("Kayıtlı kayıt, %1: %2").arg(QString::fromUtf8(row.caption), a));
+        right->setAccessibleName(QStringLiteral("Dosyadaki kart, %1: %2").arg(QString::fromUtf8(row.caption), b));
         if (a != b) {
             QFont f = right->font();
             f.setItalic(true);
@@ -108,7 +109,7 @@ VCardConflictDialog::VCardConflictDialog(const AddressValues& incoming, const Ad
 
     m_replace = gui::commandButton(QStringLiteral("&Değiştir"), "degistir", this,
                                    QStringLiteral("Kayıtlı kaydın bilgilerinin yerine karttakiler yazılır"));
-    m_both = gui::commandButton(QStringLiteral("&İkisini de sakla"), "ikisi", this,
+    m_both = gui::commandButton(QStringLiteral("İkisini de &sakla"), "ikisi", this,
                                 QStringLiteral("Kart, adının sonuna sıra numarası eklenerek yeni kayıt olarak alınır"));
     m_skip = gui::commandButton(QStringLiteral("&Atla"), "atla", this,
                                 QStringLiteral("Kayıtlı kayıt olduğu gibi kalır, kart alınmaz"));

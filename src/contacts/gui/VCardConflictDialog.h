@@ -13,7 +13,7 @@ namespace ajanda::contacts {
 
 // "vCard içe aktar": a card of the file has the key of a stored record.
 // Shows both side by side and offers "&Değiştir" (the card over the
-// record), "&İkisini de sakla", "&Atla" (the default: nothing is
+// record), "İkisini de &sakla", "&Atla" (the default: nothing is
 // overwritten by Enter) and "D&urdur" (Esc: nothing of the file is
 // imported), with "&Tümüne uygula" for the conflicts still to come.
 class VCardConflictDialog : public QDialog {
