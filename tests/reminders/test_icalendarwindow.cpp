@@ -271,7 +271,7 @@ private Q_SLOTS:
         open();
         auto* ex = w->findChild<QPushButton*>(QStringLiteral("icaldisa"));
         auto* im = w->findChild<QPushButton*>(QStringLiteral("icalice"));
-        QCOMPARE(ex->text(), QStringLiteral("iCalendar olarak dı&şa aktar..."));
+        QCOMPARE(ex->text(), QStringLiteral("i&Calendar olarak dışa aktar..."));
         QCOMPARE(im->text(), QStringLiteral("iCalendar iç&e aktar..."));
         for (QPushButton* b : {ex, im}) {
             QVERIFY(b->focusPolicy() & Qt::TabFocus);

@@ -335,7 +335,7 @@ void RemindersWindow::buildUi()
                                   QStringLiteral("Hatırlatılacak işler raporu"));
     m_yearCalendar = gui::commandButton(QStringLiteral("Yıllık takv&im"), "yilliktakvim", this,
                                         QStringLiteral("Yıllık takvim"));
-    m_icalExport = gui::commandButton(QStringLiteral("iCalendar olarak dı&şa aktar..."), "icaldisa", this,
+    m_icalExport = gui::commandButton(QStringLiteral("i&Calendar olarak dışa aktar..."), "icaldisa", this,
                                       QStringLiteral("Listedeki işleri takvim programlarının okuduğu dosyaya yaz"));
     m_icalImport = gui::commandButton(QStringLiteral("iCalendar iç&e aktar..."), "icalice", this,
                                       QStringLiteral("Bir takvim dosyasındaki etkinlikleri ve görevleri al"));
