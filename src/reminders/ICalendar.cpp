@@ -170,7 +170,7 @@ bool startsWithName(const QByteArray& line, const char* name)
 // Streams the top-level components of every VCALENDAR of a file.
 class ComponentStream {
 public:
-    ComponentStream(const QString& path) : m_path(path), m_file(path) {}
+    explicit ComponentStream(const QString& path) : m_path(path), m_file(path) {}
 
     template <typename Handler>
     void run(Handler&& handler)
