@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + QStringLiteral("/bench_csv");
     const int pairs = argc > 2 ? std::atoi(argv[2]) : 5;
     QDir().mkpath(folder);
-    const auto at = [&](const char* name) { return folder + QLatin1Char('/') + QLatin1String(name); };
+    const auto at = [&](const char* name) -> QString { return folder + QLatin1Char('/') + QLatin1String(name); };
     if (!QFileInfo::exists(at("small.mdb")))
         buildAgenda(at("small.mdb"), kSmall);
     if (!QFileInfo::exists(at("large.mdb")))
