@@ -784,13 +784,20 @@ struct Reading {
     qint64 goodItems = 0;
     int rows = 0;
     int skipped = 0;
+    int already = 0;
     QList<core::LineProblem> problems;
 };
 
-// Reads every item; with `db`, writes the rows of the good ones.
-Reading readItems(const QString& path, const Context& ctx, const db::Database* db)
+// Reads every item and writes the rows of the good ones. A row the agenda
+// held before the import began (same date, time and text) is not written
+// again, so reading a file twice does not double it; rows alike within the
+// file all go in.
+Reading readItems(const QString& path, const Context& ctx, const db::Database& db)
 {
     Reading r;
+    const qint64 lastBefore = db.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM unutma")).toLongLong();
+    db::Statement held = db.prepare(QStringLiteral(
+        "SELECT EXISTS (SELECT 1 FROM unutma WHERE tarih = ? AND saat = ? AND notlar = ? AND rowid <= ?)"));
     ComponentStream stream(path);
     stream.run([&](RawComponent& raw) {
         if (!isItem(raw.name))
@@ -814,8 +821,13 @@ Reading readItems(const QString& path, const Context& ctx, const db::Database* d
         }
         ++r.goodItems;
         for (const NewReminder& row : o.rows) {
-            if (db)
-                appendReminder(*db, row);
+            held.reset();
+            held.bind({row.tarih, row.saat, row.notlar, lastBefore});
+            if (held.next() && held.value(0).toInt() != 0) {
+                ++r.already;
+                continue;
+            }
+            appendReminder(db, row);
             ++r.rows;
         }
     });
@@ -915,13 +927,14 @@ ImportResult importICalendar(const db::Database& db, const QString& path, const 
     {
         // The usual case, a clean file: read once, writing as it goes.
         db::Transaction t = db.transaction();
-        const Reading r = readItems(path, ctx, &db);
+        const Reading r = readItems(path, ctx, db);
         result.problems = r.problems;
         if (r.problems.isEmpty()) {
             t.commit();
             result.items = int(r.goodItems);
             result.rows = r.rows;
             result.skipped = r.skipped;
+            result.already = r.already;
             return result;
         }
         t.rollback();
@@ -937,11 +950,12 @@ ImportResult importICalendar(const db::Database& db, const QString& path, const 
         }
     }
     db::Transaction t = db.transaction();
-    const Reading r = readItems(path, ctx, &db);
+    const Reading r = readItems(path, ctx, db);
     t.commit();
     result.items = int(r.goodItems);
     result.rows = r.rows;
     result.skipped = r.skipped;
+    result.already = r.already;
     return result;
 }
 

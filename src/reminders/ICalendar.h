@@ -25,7 +25,8 @@
 // all-day items come at the default reminder time, recurring items (RRULE,
 // RDATE, EXDATE, and moved occurrences given by RECURRENCE-ID) are
 // expanded over a chosen period, each occurrence one `unutma` row. The
-// rows go in in one transaction: all accepted items or none.
+// rows go in in one transaction: all accepted items or none. A row the
+// agenda already holds (same date, time and text) is not written twice.
 namespace ajanda::reminders {
 
 // Occurrences of one recurring item kept at most within the period; more
@@ -68,7 +69,8 @@ struct ImportRequest {
 struct ImportResult {
     int items = 0;        // events and to-dos imported
     int rows = 0;         // reminder rows written
-    int skipped = 0;      // cancelled events, occurrences outside the period
+    int skipped = 0;      // cancelled events, recurring items with no occurrence in the period
+    int already = 0;      // rows the agenda held already (same date, time and text): not written again
     QList<core::LineProblem> problems;
     bool stopped = false; // the user chose not to go on without the bad items
 };

@@ -187,6 +187,25 @@ private Q_SLOTS:
                            }));
     }
 
+    // Reading a file again writes nothing twice; rows alike within one
+    // file all go in.
+    void secondReadingAddsNothing()
+    {
+        const QString path = write(calendar(vevent("DTSTART:20260105T090000\r\nSUMMARY:Aynı\r\n")
+                                            + vevent("DTSTART:20260105T090000\r\nSUMMARY:Aynı\r\n")
+                                            + vevent("DTSTART:20260106T090000\r\nSUMMARY:Başka\r\n")));
+        const ImportResult first = import(path, period("2026-01-01", "2026-12-31"));
+        QCOMPARE(first.rows, 3);
+        QCOMPARE(first.already, 0);
+        db.execute(QStringLiteral("DELETE FROM unutma WHERE notlar = 'Başka'"));
+        const ImportResult second = import(path, period("2026-01-01", "2026-12-31"));
+        QCOMPARE(second.items, 3);
+        QCOMPARE(second.rows, 1);
+        QCOMPARE(second.already, 2);
+        QCOMPARE(stored(), (QStringList{QStringLiteral("2026-01-05 09:00 1 Aynı"), QStringLiteral("2026-01-05 09:00 1 Aynı"),
+                                        QStringLiteral("2026-01-06 09:00 1 Başka")}));
+    }
+
     // Times in a zone or in UTC become local (Istanbul) time; floating
     // times stay as written; a zone libical knows needs no VTIMEZONE.
     void timeZones_data()

@@ -1478,6 +1478,8 @@ void RemindersWindow::iceAktar()
     if (result.stopped)
         return;
     QString text = QStringLiteral("%1 etkinlik ve görevden %2 hatırlatılacak iş alındı.").arg(result.items).arg(result.rows);
+    if (result.already > 0)
+        text += QStringLiteral(" %1 hatırlatılacak iş ajandada zaten vardı.").arg(result.already);
     if (result.skipped > 0)
         text += QStringLiteral(" İptal edilmiş ya da seçilen dönemin dışında kalan %1 kayıt alınmadı.").arg(result.skipped);
     PelkYardimci(QStringLiteral("Congratulate"), text, QStringLiteral("64"), QStringLiteral("İşlem tamam"));
