@@ -617,6 +617,19 @@ CardAddress addressOf(const VCardProperty& p)
 
 } // namespace
 
+const QStringList& agendaOnlyFields()
+{
+    return ownFields();
+}
+
+bool carriesAgendaFields(const VCard& card)
+{
+    for (const VCardProperty& p : card.properties)
+        if (p.name.startsWith(kOwnPrefix))
+            return true;
+    return false;
+}
+
 AddressValues cardToAddress(const VCard& card, QList<LineProblem>* problems)
 {
     AddressValues v;

@@ -81,6 +81,12 @@ private:
 // (an impossible date) is left out with a problem.
 AddressValues cardToAddress(const VCard& card, QList<core::LineProblem>* problems = nullptr);
 
+// The record's fields no other program's card has a property for; a card
+// written here carries them as "X-AJANDA-<FIELD>" lines.
+const QStringList& agendaOnlyFields();
+// Whether a card carries any of them (it was written by this program).
+bool carriesAgendaFields(const VCard& card);
+
 // Writes records as vCard 4.0: CRLF line ends, lines folded at 75 octets
 // without splitting a character, text escaped.
 class VCardWriter {

@@ -21,7 +21,6 @@ using core::LineProblem;
 // file, and the question shows the first ten anyway.
 constexpr qsizetype kMaxProblems = 1000;
 constexpr int kProgressEvery = 200;
-constexpr int kPage = 500;
 
 void addProblems(QList<LineProblem>& into, qint64& count, const QList<LineProblem>& more)
 {
@@ -34,7 +33,13 @@ void addProblems(QList<LineProblem>& into, qint64& count, const QList<LineProble
 // The card as the record it would be, or nullopt for a card that cannot be
 // one. The same rules as a typed record; what a typed record would be
 // refused for is left out of the card, with a problem.
-std::optional<AddressValues> prepared(const AddressBook& book, const VCard& card, QList<LineProblem>& problems)
+struct Prepared {
+    AddressValues values;
+    qint64 sameKey = 0; // the stored record with the card's key
+    bool ownCard = false; // written by this program: it carries every field
+};
+
+std::optional<Prepared> prepared(const AddressBook& book, const VCard& card, QList<LineProblem>& problems)
 {
     AddressValues v = normalised(cardToAddress(card, &problems));
     const QString key = recordKey(v);
@@ -48,7 +53,7 @@ std::optional<AddressValues> prepared(const AddressBook& book, const VCard& card
     for (int round = 0; round < 8; ++round) {
         const Problem p = book.check(v, NoSection, same);
         if (!p)
-            return v;
+            return Prepared{v, same, carriesAgendaFields(card)};
         switch (p.refusal) {
         case Refusal::SpecialDayName:
             problems.append({card.line, QStringLiteral("%1. özel günün tarihi var, adı yok; tarih alınmadı").arg(p.specialDay)});
@@ -63,10 +68,25 @@ std::optional<AddressValues> prepared(const AddressBook& book, const VCard& card
         case Refusal::NoName:
         case Refusal::DuplicateKey:
         case Refusal::None:
-            return v;
+            return Prepared{v, same, carriesAgendaFields(card)};
         }
     }
-    return v;
+    return Prepared{v, same, carriesAgendaFields(card)};
+}
+
+// What "replace" writes: the card's values, but never a card's silence
+// over what no card can hold (the picture and the remind flags), nor
+// another program's silence over the fields only this program knows.
+AddressValues replacement(AddressValues card, const AddressValues& stored, bool ownCard)
+{
+    QStringList kept{QStringLiteral("resim")};
+    for (int i = 1; i <= 8; ++i)
+        kept << QStringLiteral("hat%1").arg(i);
+    if (!ownCard)
+        kept += agendaOnlyFields();
+    for (const QString& f : kept)
+        card.insert(f, stored.value(f));
+    return card;
 }
 
 db::DbError writeFailed(const QString& path)
@@ -169,13 +189,14 @@ VCardImportResult importVCards(AddressBook& book, QIODevice& device, const QStri
     qint64 seen = 0;
     while (reader.next(card)) {
         QList<LineProblem> ignored;
-        const std::optional<AddressValues> v = prepared(book, card, ignored);
+        const std::optional<Prepared> p = prepared(book, card, ignored);
         reader.takeProblems();
         if (++seen % kProgressEvery == 0)
             report((total < 0 ? 0 : total) + reader.position());
-        if (!v)
+        if (!p)
             continue;
-        const qint64 existing = book.findKey(recordKey(*v));
+        const AddressValues* v = &p->values;
+        const qint64 existing = p->sameKey;
         if (existing == 0) {
             book.insert(*v, NoSection);
             ++result.added;
@@ -191,7 +212,7 @@ VCardImportResult importVCards(AddressBook& book, QIODevice& device, const QStri
         }
         switch (answer.choice) {
         case ConflictChoice::Replace:
-            book.update(existing, *v, NoSection);
+            book.update(existing, replacement(*v, book.load(existing), p->ownCard), NoSection);
             ++result.replaced;
             break;
         case ConflictChoice::KeepBoth:
@@ -223,27 +244,16 @@ qint64 exportVCards(const AddressBook& book, const ListQuery& list, const QStrin
     VCardWriter writer(file);
     const qint64 total = progress ? book.count(list) : -1;
     qint64 written = 0;
-    ListRow last;
-    const ListRow* after = nullptr;
-    bool more = true;
-    while (more) {
-        const QList<ListRow> rows = book.page(list, after, kPage, &more);
-        for (const ListRow& r : rows) {
-            const AddressValues v = book.load(r.rowid);
-            if (v.isEmpty())
-                continue;
-            if (!writer.write(v)) {
-                file.cancelWriting();
-                throw writeFailed(path);
-            }
-            ++written;
-        }
-        if (rows.isEmpty())
-            break;
-        last = rows.last();
-        after = &last;
-        if (progress)
+    book.forEach(list, [&](const AddressValues& v) {
+        if (!writer.write(v))
+            return false;
+        if (++written % kProgressEvery == 0 && progress)
             progress(written, total);
+        return true;
+    });
+    if (writer.failed()) {
+        file.cancelWriting();
+        throw writeFailed(path);
     }
     if (!file.commit())
         throw writeFailed(path);

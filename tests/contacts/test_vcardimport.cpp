@@ -181,6 +181,37 @@ private Q_SLOTS:
             QCOMPARE(field(QStringLiteral("ali KAYA (2)"), "tel1").toString(), QStringLiteral("0212 999"));
     }
 
+    // Replacing never wipes what a card cannot hold: the picture and the
+    // remind flags always stay, the agenda's own fields stay under a card
+    // from another program and follow a card written here.
+    void replaceKeepsWhatCardsCannotHold_data()
+    {
+        QTest::addColumn<QString>("more");
+        QTest::addColumn<QString>("numara");
+        QTest::newRow("another program's card") << QString() << QStringLiteral("A-1");
+        QTest::newRow("a card written here") << QStringLiteral("X-AJANDA-NUMARA:B-2\r\n") << QStringLiteral("B-2");
+    }
+    void replaceKeepsWhatCardsCannotHold()
+    {
+        QFETCH(QString, more);
+        QFETCH(QString, numara);
+        AddressValues v = person(QStringLiteral("Ali"), QStringLiteral("Kaya"));
+        v.insert(QStringLiteral("resim"), QStringLiteral("/home/ali/ali.png"));
+        v.insert(QStringLiteral("tarih1"), QDate(1970, 1, 2));
+        v.insert(QStringLiteral("hat1"), QStringLiteral("1"));
+        v.insert(QStringLiteral("numara"), QStringLiteral("A-1"));
+        v.insert(QStringLiteral("kart"), 0);
+        v.insert(QStringLiteral("tel1"), QStringLiteral("0212 111"));
+        book->insert(normalised(v), NoSection);
+        import(card(QStringLiteral("Kaya"), QStringLiteral("Ali"), QStringLiteral("BDAY:19700102\r\nTEL:0212 999\r\n") + more),
+               ConflictAnswer{ConflictChoice::Replace, false});
+        QCOMPARE(field(QStringLiteral("Ali Kaya"), "tel1").toString(), QStringLiteral("0212 999"));
+        QCOMPARE(field(QStringLiteral("Ali Kaya"), "resim").toString(), QStringLiteral("/home/ali/ali.png"));
+        QCOMPARE(field(QStringLiteral("Ali Kaya"), "hat1").toString(), QStringLiteral("1"));
+        QCOMPARE(field(QStringLiteral("Ali Kaya"), "numara").toString(), numara);
+        QCOMPARE(field(QStringLiteral("Ali Kaya"), "kart").toInt(), more.isEmpty() ? 0 : 1);
+    }
+
     void applyToAll()
     {
         add(QStringLiteral("Ali"), QStringLiteral("Kaya"));

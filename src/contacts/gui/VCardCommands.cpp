@@ -14,7 +14,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <memory>
 
 namespace ajanda::contacts {
 
@@ -45,6 +50,34 @@ QString withSuffix(const QString& path)
 {
     return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".vcf") : path;
 }
+
+// A progress bar in the window's status bar for as long as it lives; it
+// is painted at once, since the work runs without the event loop.
+class StatusProgress {
+public:
+    explicit StatusProgress(QStatusBar* status) : m_bar(new QProgressBar)
+    {
+        m_bar->setObjectName(QStringLiteral("vcardilerleme"));
+        m_bar->setAccessibleName(QStringLiteral("İlerleme"));
+        m_bar->setRange(0, 1000);
+        m_bar->setMaximumWidth(200);
+        status->addPermanentWidget(m_bar.get());
+        m_bar->show();
+    }
+    ImportProgress callback()
+    {
+        QProgressBar* bar = m_bar.get();
+        return [bar](qint64 done, qint64 total) {
+            if (total <= 0)
+                return;
+            bar->setValue(static_cast<int>(std::min<qint64>(1000, done * 1000 / total)));
+            bar->repaint();
+        };
+    }
+
+private:
+    std::unique_ptr<QProgressBar> m_bar;
+};
 
 } // namespace
 
@@ -78,8 +111,9 @@ void AddressBookWindow::exportCards(bool wholeList)
     const ListQuery list = treeShown() ? m_treeFilter : m_model->query();
     const bool ok = run([&] {
         Busy busy;
+        StatusProgress progress(m_status);
         if (wholeList) {
-            written = exportVCards(m_book, list, path);
+            written = exportVCards(m_book, list, path, progress.callback());
         } else {
             exportVCard(m_book, m_current, path);
             written = 1;
@@ -108,7 +142,8 @@ void AddressBookWindow::importCards()
     };
     const bool ok = run([&] {
         Busy busy;
-        r = importVCards(m_book, path, resolve);
+        StatusProgress progress(m_status);
+        r = importVCards(m_book, path, resolve, progress.callback());
     });
     if (!ok)
         return;
