@@ -21,10 +21,15 @@ void AgendaEvents::notifyAfterCommit(const db::Database& db, Signal signal)
         return;
     }
     QPointer<AgendaEvents> self(this);
-    if (!db.runAfterCommit([self, signal] {
-            if (self)
-                self->queue(signal);
-        }))
+    // One kept item per signal and transaction, however many rows notify.
+    QByteArray key(reinterpret_cast<const char*>(&signal), sizeof signal);
+    key += QByteArray::number(quintptr(this));
+    if (!db.runAfterCommit(
+            [self, signal] {
+                if (self)
+                    self->queue(signal);
+            },
+            key))
         queue(signal); // a transaction the engine cannot follow: from the event loop
 }
 

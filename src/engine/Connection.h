@@ -3,6 +3,7 @@
 #include "engine/DbError.h"
 #include "engine/Maintenance.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,8 +24,15 @@ struct Connection {
     int savepointSeq = 0;
     bool ownOuter = false; // the outermost level is one of our Transactions
     // Work waiting for the outermost commit, each with the nesting level it
-    // was registered at (see Database::runAfterCommit).
-    std::vector<std::pair<int, std::function<void()>>> afterCommit;
+    // was registered at and its key (see Database::runAfterCommit). Levels
+    // never fall along the list: the items of the innermost open level are
+    // its tail.
+    struct AfterCommit {
+        int depth = 0;
+        QByteArray key;
+        std::function<void()> fn;
+    };
+    std::vector<AfterCommit> afterCommit;
     std::unique_ptr<FileLock> lock; // exclusive opens
 
     ~Connection();

@@ -423,12 +423,16 @@ Transaction Database::transaction() const
 
 bool Database::inTransaction() const { return sqlite3_get_autocommit(conn().db) == 0; }
 
-bool Database::runAfterCommit(std::function<void()> fn) const
+bool Database::runAfterCommit(std::function<void()> fn, const QByteArray& key) const
 {
     Connection& c = conn();
     if (c.depth == 0 || !c.ownOuter || sqlite3_get_autocommit(c.db))
         return false;
-    c.afterCommit.emplace_back(c.depth, std::move(fn));
+    if (!key.isEmpty())
+        for (const auto& p : c.afterCommit)
+            if (p.key == key)
+                return true;
+    c.afterCommit.push_back({c.depth, key, std::move(fn)});
     return true;
 }
 
@@ -802,10 +806,11 @@ void Transaction::commit()
         auto pending = std::move(c.afterCommit);
         c.afterCommit.clear();
         for (auto& p : pending)
-            p.second();
+            p.fn();
     } else {
-        for (auto& p : c.afterCommit) // now part of the enclosing level
-            p.first = std::min(p.first, c.depth);
+        // The released level's items (the tail) are now the enclosing level's.
+        for (auto p = c.afterCommit.rbegin(); p != c.afterCommit.rend() && p->depth > c.depth; ++p)
+            p->depth = c.depth;
     }
 }
 
@@ -824,7 +829,7 @@ void Transaction::rollback()
         if (!sqlite3_get_autocommit(c.db))
             c.exec(QStringLiteral("ROLLBACK"));
     } else {
-        std::erase_if(c.afterCommit, [&c](const auto& p) { return p.first > c.depth; });
+        std::erase_if(c.afterCommit, [&c](const auto& p) { return p.depth > c.depth; });
         c.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint);
         c.exec(QStringLiteral("RELEASE ") + m_savepoint);
     }

@@ -103,8 +103,12 @@ public:
     // Keeps `fn` to run right after the outermost transaction commits; it is
     // dropped when the level it was kept in rolls back (a savepoint) or the
     // whole transaction does. False, and nothing kept, when no transaction()
-    // of ours is open. `fn` must not throw.
-    bool runAfterCommit(std::function<void()> fn) const;
+    // of ours is open. `fn` must not throw. With a key, work already kept
+    // under the same key stands for this one and `fn` is not kept again:
+    // what is kept belongs to a level still open at or above this one, so it
+    // commits or rolls back with this one too (a transaction of many rows
+    // that each notify keeps one item, not one per row).
+    bool runAfterCommit(std::function<void()> fn, const QByteArray& key = {}) const;
 
     // Table definitions.
     QStringList tableNames() const;

@@ -166,6 +166,37 @@ private Q_SLOTS:
         QCOMPARE(moved.count(), 1);
     }
 
+    // A transaction keeps one notice per signal, however many postings it
+    // makes: the one a rolled-back savepoint kept goes with it, and a later
+    // posting keeps it again.
+    void noticesKeptOncePerTransaction()
+    {
+        QSignalSpy moved(&events(), &AgendaEvents::cashMoved);
+        {
+            auto tx = db().transaction();
+            {
+                auto inner = db().transaction();
+                core::postCashMovement(db(), movement(QStringLiteral("+"), 1, QStringLiteral("a"), {}));
+                // rolls back, and its notice with it
+            }
+            {
+                auto inner = db().transaction();
+                for (int i = 0; i < 100; ++i)
+                    core::postCashMovement(db(), movement(QStringLiteral("+"), 1, QStringLiteral("b"), {}));
+                inner.commit();
+            }
+            {
+                auto inner = db().transaction();
+                core::postCashMovement(db(), movement(QStringLiteral("-"), 1, QStringLiteral("c"), {}));
+                // rolls back; the notice kept above stays
+            }
+            tx.commit();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(kasaRows(), 100);
+        QCOMPARE(moved.count(), 1);
+    }
+
     void postingWritesOnTheCallersDatabase()
     {
         const QString path = home->appDir() + QStringLiteral("diger.mdb");
