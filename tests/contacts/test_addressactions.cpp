@@ -345,6 +345,10 @@ private Q_SLOTS:
         queued->answers = {list, one, list, QString()};
         QVERIFY(w->actionButton(QStringLiteral("vcard")));
         QCOMPARE(w->actionButton(QStringLiteral("vcard"))->text(), QStringLiteral("&vCard"));
+        const gui::ContextMenus::Menu* menu = gui::ContextMenus::instance().find(QStringLiteral("vcard"));
+        QVERIFY(menu);
+        QCOMPARE(menu->entries.value(0), QStringLiteral("vCard olarak dışa aktar..."));
+        QCOMPARE(menu->entries.value(3), QStringLiteral("vCard içe aktar..."));
 
         // The list; the suffix is added to a name typed without one.
         QVERIFY(gui::ContextMenus::instance().dispatch(QStringLiteral("vcard"), 0));
