@@ -233,6 +233,18 @@ private Q_SLOTS:
         QCOMPARE(stored(), QStringList{row + QStringLiteral(" 1 Saat")});
     }
 
+    // A zone libical does not know is taken from the file's VTIMEZONE,
+    // wherever in the file it stands.
+    void zoneOfTheFile()
+    {
+        const QByteArray zone = "BEGIN:VTIMEZONE\r\nTZID:Benim Bölgem\r\nBEGIN:STANDARD\r\n"
+                                "DTSTART:16010101T000000\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0500\r\n"
+                                "END:STANDARD\r\nEND:VTIMEZONE\r\n";
+        import(write(calendar(vevent("DTSTART;TZID=Benim Bölgem:20260115T090000\r\nSUMMARY:Uzak\r\n") + zone)),
+               period("2026-01-01", "2026-12-31"));
+        QCOMPARE(stored(), QStringList{QStringLiteral("2026-01-15 17:00 1 Uzak")});
+    }
+
     // A weekly rule in a zone with summer time keeps its wall time across
     // the change, and its local time follows.
     void ruleAcrossSummerTime()
