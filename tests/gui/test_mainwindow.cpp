@@ -64,6 +64,7 @@ public:
     Q_INVOKABLE void bugun() { calls << QStringLiteral("bugun"); }
     Q_INVOKABLE void etkmenu(int i) { calls << QStringLiteral("etkmenu %1").arg(i); }
     Q_INVOKABLE void adrmenu2(int i) { calls << QStringLiteral("adrmenu2 %1").arg(i); }
+    Q_INVOKABLE void vcardmenu(int i) { calls << QStringLiteral("vcardmenu %1").arg(i); }
     Q_INVOKABLE void TBtabsil() { calls << QStringLiteral("TBtabsil"); }
 };
 
@@ -743,6 +744,7 @@ void TestMainWindow::contextMenus_data()
     QTest::newRow("labels, home") << "etklist" << "adres" << 3 << "etkmenu 2";
     QTest::newRow("labels, settings need a handler") << "etklist" << "adres" << 5 << "";
     QTest::newRow("address list") << "listadr" << "adres" << 2 << "adrmenu2 2";
+    QTest::newRow("address cards, import") << "vcard" << "adres" << 3 << "vcardmenu 3";
     QTest::newRow("address bank") << "mduzen" << "urlbank" << 2 << "TBtabsil";
     QTest::newRow("window closed") << "gidermenu" << "" << 1 << "";
 }
@@ -767,7 +769,7 @@ void TestMainWindow::contextMenus()
 void TestMainWindow::contextMenuEntries()
 {
     auto& menus = gui::ContextMenus::instance();
-    QCOMPARE(menus.names().size(), 17);
+    QCOMPARE(menus.names().size(), 18);
     for (const QString& name : menus.names()) {
         std::unique_ptr<QMenu> m(menus.build(name));
         const auto* def = menus.find(name);
