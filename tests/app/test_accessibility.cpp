@@ -4,6 +4,7 @@
 #include "accounts/gui/AccountsWindow.h"
 #include "accounts/gui/AnalysisWindow.h"
 #include "accounts/gui/CashBoxWindow.h"
+#include "accounts/gui/CsvImportDialog.h"
 #include "contacts/gui/AddressBookWindow.h"
 #include "contacts/gui/VCardConflictDialog.h"
 #include "contacts/gui/AreaCodesWindow.h"
@@ -32,6 +33,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -102,6 +104,7 @@ private Q_SLOTS:
         QTest::newRow("Raporlar") << 41;
         QTest::newRow("Birim gelir-gider analizi") << 60;
         QTest::newRow("Gelir - gider analizi") << 61;
+        QTest::newRow("CSV'den gider al") << 62;
         QTest::newRow("Yeni Ajanda") << 70;
         QTest::newRow("Ajanda Aç") << 71;
         QTest::newRow("Veri Al") << 72;
@@ -110,6 +113,7 @@ private Q_SLOTS:
     void everyInputHasANameAndEveryButtonAKey()
     {
         QFETCH(int, which);
+        std::unique_ptr<accounts::LedgerCsvImport> csvFile; // outlives its preview
         std::unique_ptr<QWidget> w;
         switch (which) {
         case 0: w = std::make_unique<trade::RatesWindow>(); break;
@@ -138,6 +142,17 @@ private Q_SLOTS:
         case 41: w = std::make_unique<reports::ReportsWindow>(); break;
         case 60: w = std::make_unique<accounts::AnalysisWindow>(accounts::AnalysisWindow::Kind::Unit); break;
         case 61: w = std::make_unique<accounts::AnalysisWindow>(accounts::AnalysisWindow::Kind::IncomeExpense); break;
+        case 62: {
+            const QString path = m_fx->home().root() + QStringLiteral("/giderler.csv");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Tarih;Gider ad\xC4\xB1;Tutar;A\xC3\xA7\xC4\xB1klama\r\n01.04.2024;K\xC4\xB0RA;100;x\r\n");
+            f.close();
+            csvFile = std::make_unique<accounts::LedgerCsvImport>(accounts::Ledger(accounts::LedgerKind::expenses()), path);
+            csvFile->scan();
+            w = std::make_unique<accounts::CsvImportDialog>(*csvFile);
+            break;
+        }
         case 70:
         case 71:
         case 72: {
