@@ -190,6 +190,14 @@ qint64 Reader::size() const
 
 void Reader::seek(qint64 offset, qint64 line)
 {
+    // A place taken between the CR and the LF of one line end (the CR was
+    // the last byte of a read block) starts after the LF, or the LF would
+    // read as a blank line of its own and move every line number on.
+    if (offset > 0 && m_device.seek(offset - 1)) {
+        char pair[2];
+        if (m_device.peek(pair, 2) == 2 && pair[0] == '\r' && pair[1] == '\n')
+            ++offset;
+    }
     m_device.seek(offset);
     m_lines = std::make_unique<ByteLineReader>(m_device, m_max);
     m_base = offset;

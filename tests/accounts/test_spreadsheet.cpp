@@ -352,6 +352,35 @@ private Q_SLOTS:
         QCOMPARE(CashBox(db).balance(), 37500.0);
     }
 
+    // A checkpoint taken between the CR and the LF of a line end (the CR
+    // the last byte of a read block) gives the preview the same rows and
+    // lines as the first pass.
+    void pageAfterASplitLineEnd()
+    {
+        const QByteArray header = "Tarih;Gider adı;Tutar;Açıklama\r\n";
+        QByteArray body;
+        const QByteArray head = "01.04.2024;KİRA;100;";
+        for (int i = 0; i < 255; ++i)
+            body += head + QByteArray(233, 'x') + "\r\n";
+        // The 256th record's CR is byte 65,536 of the data: the end of the
+        // first block read after the caption line.
+        const qsizetype fill = 65536 - body.size() - head.size() - 1;
+        QVERIFY(fill > 0 && fill < 255);
+        body += head + QByteArray(fill, 'y') + "\r\n";
+        for (int i = 0; i < 10; ++i)
+            body += "02.04.2024;KİRA;" + QByteArray::number(200 + i) + ";son\r\n";
+        LedgerCsvImport imp(expenses(), write(QStringLiteral("blok.csv"), header + body));
+        QVERIFY(imp.scan());
+        QCOMPARE(imp.counts().rows, 266);
+        QCOMPARE(imp.counts().accepted, 266);
+        const QList<ImportRow> page = imp.rows(256, 3);
+        QCOMPARE(page.size(), 3);
+        QCOMPARE(page.at(0).line, 258);
+        QCOMPARE(page.at(0).input.amount, 200.0);
+        QCOMPARE(imp.rows(255, 1).first().line, 257);
+        QCOMPARE(imp.rows(255, 1).first().input.description, QString(QByteArray(fill, 'y')));
+    }
+
     // All or nothing: a row the database refuses half-way, or a stop,
     // leaves the agenda as it was.
     void allOrNothing()
