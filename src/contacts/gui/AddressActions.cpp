@@ -16,6 +16,7 @@
 #include "core/Settings.h"
 #include "core/SharedRoutines.h"
 #include "core/WindowRegistry.h"
+#include "core/gui/WaitCursor.h"
 #include "core/gui/WindowOpeners.h"
 #include "core/gui/widgets/ActionRunner.h"
 #include "core/gui/widgets/ContextMenus.h"
@@ -54,13 +55,7 @@ void warn(const QString& animation, const QString& text, const QString& title = 
     core::PelkYardimci(animation, text, QStringLiteral("48"), title);
 }
 
-class Busy {
-public:
-    Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Busy() { QApplication::restoreOverrideCursor(); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-};
+using ajanda::gui::WaitCursor;
 
 bool yes(const QString& text, const QString& title)
 {
@@ -250,7 +245,7 @@ void AddressBookWindow::numaraOner()
 {
     QString number;
     {
-        Busy busy;
+        WaitCursor busy;
         try {
             number = proposeNumber(m_book.database());
         } catch (const db::DbError&) {
@@ -524,7 +519,7 @@ void AddressBookWindow::printListEnvelopes(int which)
         return;
     QList<PostalRecord> records;
     const bool ok = run([&] {
-        Busy busy;
+        WaitCursor busy;
         const ListRow* after = nullptr;
         ListRow last;
         bool more = true;
@@ -600,7 +595,7 @@ void AddressBookWindow::printLabels(Place place)
     }
     QList<PostalRecord> records;
     if (!run([&] {
-            Busy busy;
+            WaitCursor busy;
             records = listRecords(m_book, m_model->query(), place);
         }))
         return;

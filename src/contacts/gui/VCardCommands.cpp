@@ -10,6 +10,7 @@
 #include "core/Messenger.h"
 #include "core/Paths.h"
 #include "core/gui/Dialogs.h"
+#include "core/gui/WaitCursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,13 +29,7 @@ namespace {
 const QString kFilter = QStringLiteral("vCard dosyaları (*.vcf *.vcard);;Tüm dosyalar (*)");
 const QString kExportTitle = QStringLiteral("vCard olarak dışa aktar");
 
-class Busy {
-public:
-    Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Busy() { QApplication::restoreOverrideCursor(); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-};
+using ajanda::gui::WaitCursor;
 
 // A file name made of a record's key: no folder separators or characters
 // other systems refuse.
@@ -110,7 +105,7 @@ void AddressBookWindow::exportCards(bool wholeList)
     qint64 written = 0;
     const ListQuery list = treeShown() ? m_treeFilter : m_model->query();
     const bool ok = run([&] {
-        Busy busy;
+        WaitCursor busy;
         StatusProgress progress(m_status);
         if (wholeList) {
             written = exportVCards(m_book, list, path, progress.callback());
@@ -141,7 +136,7 @@ void AddressBookWindow::importCards()
         return askConflict(this, incoming, existing);
     };
     const bool ok = run([&] {
-        Busy busy;
+        WaitCursor busy;
         StatusProgress progress(m_status);
         r = importVCards(m_book, path, resolve, progress.callback());
     });

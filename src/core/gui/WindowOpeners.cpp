@@ -3,6 +3,7 @@
 #include "core/Authority.h"
 #include "core/WindowRegistry.h"
 #include "core/gui/Effects.h"
+#include "core/gui/WaitCursor.h"
 #include "core/gui/widgets/ActionRunner.h"
 
 #include <QGuiApplication>
@@ -47,15 +48,9 @@ QWidget* frameOf(QWidget* w)
     return w;
 }
 
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 // Builds a window of `windowName` by its factory and hands it to the frame;
 // nullptr when there is no factory or the window cannot be built.
-QWidget* buildWindow(const QString& windowName, std::optional<BusyCursor>& busy)
+QWidget* buildWindow(const QString& windowName, std::optional<WaitCursor>& busy)
 {
     WindowRegistry& reg = WindowRegistry::instance();
     const auto it = factories().constFind(windowName);
@@ -97,7 +92,7 @@ void showAndFocus(QWidget* w)
 
 QWidget* openAnotherWindow(const QString& windowName)
 {
-    std::optional<BusyCursor> busy(std::in_place);
+    std::optional<WaitCursor> busy(std::in_place);
     QWidget* w = buildWindow(windowName, busy);
     if (w)
         showAndFocus(w);
@@ -121,7 +116,7 @@ QWidget* openWindowGuarded(const core::SettingKey* flagKey, const QString& windo
 {
     if (!core::authorizeWindow(flagKey, windowName))
         return nullptr;
-    std::optional<BusyCursor> busy(std::in_place);
+    std::optional<WaitCursor> busy(std::in_place);
     WindowRegistry& reg = WindowRegistry::instance();
     auto* w = qobject_cast<QWidget*>(reg.window(windowName));
     if (!w) {

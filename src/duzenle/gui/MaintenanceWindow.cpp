@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/SettingKeys.h"
 #include "core/gui/Dialogs.h"
+#include "core/gui/WaitCursor.h"
 #include "core/gui/widgets/Fields.h"
 #include "duzenle/Upkeep.h"
 
@@ -31,12 +32,7 @@ void tell(const QString& text, int style, const QString& title)
     core::PelkYardimci({}, text, QString::number(style), title);
 }
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using ajanda::gui::WaitCursor;
 
 // A failed command's message: the known numbers with their own texts,
 // anything else with its number and description.

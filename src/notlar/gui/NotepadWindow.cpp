@@ -5,6 +5,7 @@
 #include "core/Paths.h"
 #include "core/gui/Dialogs.h"
 #include "core/gui/IconTheme.h"
+#include "core/gui/WaitCursor.h"
 #include "notlar/Editing.h"
 #include "notlar/NotepadSettings.h"
 #include "notlar/gui/FindDialog.h"
@@ -43,12 +44,7 @@ namespace ajanda::notlar {
 namespace {
 
 // The hourglass while a file is read or written.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using ajanda::gui::WaitCursor;
 
 void message(const QString& text, int style, const QString& title)
 {

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/SettingKeys.h"
 #include "core/gui/Dialogs.h"
+#include "core/gui/WaitCursor.h"
 #include "core/gui/widgets/Fields.h"
 #include "engine/DbError.h"
 
@@ -42,12 +43,7 @@ void tell(const QString& text, int style, const QString& title)
 bool yes(const QString& text, const QString& title) { return core::askToDestroy(text, title) == core::Answer::Yes; }
 
 // The hourglass while the files are worked on.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using ajanda::gui::WaitCursor;
 
 void sayRunning()
 {

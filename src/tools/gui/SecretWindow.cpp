@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/gui/Effects.h"
 #include "core/gui/MaskedLineEdit.h"
+#include "core/gui/WaitCursor.h"
 #include "core/gui/widgets/ActionRunner.h"
 #include "core/gui/widgets/Fields.h"
 #include "core/gui/widgets/LabelTitleDialog.h"
@@ -46,13 +47,7 @@ const char* const kDefaultCaptions[kSecretLineCount] = {"Hesap adı :", "Hesap n
                                                         "Kullanıcı şifresi :", "Özel #1:", "Özel #2:", "Özel #3:"};
 
 // The wait cursor while a password is checked (Argon2id takes a moment).
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using ajanda::gui::WaitCursor;
 
 void sayError(const QString& animation, const QString& text, const QString& title = QStringLiteral("Hata"))
 {

@@ -6,6 +6,7 @@
 #include "core/SharedRoutines.h"
 #include "core/gui/Dialogs.h"
 #include "core/gui/Effects.h"
+#include "core/gui/WaitCursor.h"
 #include "core/gui/widgets/ActionRunner.h"
 #include "core/gui/widgets/ContextMenus.h"
 #include "core/schema/AgendaSchema.h"
@@ -61,13 +62,7 @@ CopyMemory& copyMemory()
     return m;
 }
 
-class BusyCursor {
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
+using ajanda::gui::WaitCursor;
 
 bool isIabName(const QString& fileName)
 {
@@ -453,7 +448,7 @@ void UrlBankWindow::DosyaAc()
     // stays when it cannot be used.
     UrlBank chosen;
     try {
-        BusyCursor busy;
+        WaitCursor busy;
         chosen = UrlBank::open(path);
     } catch (const db::DbError& e) {
         const QString why = e.number() == db::FileNotFound
@@ -492,7 +487,7 @@ void UrlBankWindow::YeniDosya()
     }
     UrlBank created;
     try {
-        BusyCursor busy;
+        WaitCursor busy;
         UrlBank::createEmpty(target);
         created = UrlBank::open(target);
     } catch (const db::DbError& e) {
@@ -833,7 +828,7 @@ void UrlBankWindow::dropOnButton(int target)
     const int source = m_button;
     if (source < 0 || m_buttonPage != m_page || target == source)
         return;
-    BusyCursor busy;
+    WaitCursor busy;
     const bool swap = m_buttons[size_t(target)]->hasLink();
     std::optional<Link> a, b;
     if (!run([&] {
@@ -941,7 +936,7 @@ void UrlBankWindow::IeFavoritesAl(bool oneFile)
     core::Settings().set(core::keys::UrlBankFavorites, QFileInfo(folder).absoluteFilePath());
     QList<Shortcut> items;
     {
-        BusyCursor busy;
+        WaitCursor busy;
         for (const QString& f : shortcutFiles(folder))
             if (std::optional<Shortcut> s = readShortcut(QFileInfo(f).fileName(), f))
                 items << *s;
