@@ -470,11 +470,7 @@ private Q_SLOTS:
     void libreOfficeFiles()
     {
         QFETCH(QString, name);
-        const QFileInfo source(QStringLiteral(__FILE__));
-        const QDir base = source.isAbsolute() ? source.dir()
-                                              : QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../")
-                                                     + source.path());
-        const QString path = base.filePath(QStringLiteral("../core/data/") + name);
+        const QString path = testkit::testData(QStringLiteral("core/data/") + name);
         QVERIFY2(QFileInfo::exists(path), qPrintable(path));
         expenses().addItem(QStringLiteral("ŞEKER"), {});
         expenses().addItem(QStringLiteral("ÖĞLE YEMEĞİ"), {});

@@ -5,6 +5,7 @@
 
 #include "contacts/VCard.h"
 #include "core/Interchange.h"
+#include "support/TestKit.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -39,14 +40,10 @@ Read readAll(const QByteArray& bytes)
     return out;
 }
 
-// The fixtures beside this source: __FILE__ is relative to the build
-// folder, whose tests/ holds the test programs.
+// A fixture of tests/contacts/data.
 QString dataFile(const QString& name)
 {
-    const QFileInfo source(QString::fromUtf8(__FILE__));
-    const QString dir = source.isAbsolute() ? source.absolutePath()
-                                            : QCoreApplication::applicationDirPath() + QStringLiteral("/../") + source.path();
-    return dir + QStringLiteral("/data/") + name;
+    return testkit::testData(QStringLiteral("contacts/data/") + name);
 }
 
 QByteArray fixture(const QString& name)

@@ -123,11 +123,7 @@ private Q_SLOTS:
 
     void fixtureWhole()
     {
-        const QFileInfo source(QString::fromUtf8(__FILE__));
-        const QString dir = source.isAbsolute()
-                                ? source.absolutePath()
-                                : QCoreApplication::applicationDirPath() + QStringLiteral("/../") + source.path();
-        QFile f(dir + QStringLiteral("/data/khard-3.0.vcf"));
+        QFile f(testkit::testData(QStringLiteral("contacts/data/khard-3.0.vcf")));
         QVERIFY(f.exists());
         const VCardImportResult r = importVCards(*book, f.fileName(), {});
         QCOMPARE(r.added, qint64(2));

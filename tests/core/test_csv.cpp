@@ -48,15 +48,10 @@ Read readBytes(const QByteArray& bytes, qsizetype maxRecord = 1 << 20)
     return r;
 }
 
-// A file of tests/core/data. The compiler ran in the build folder, so a
-// relative source path is taken from there (the folder above tests/).
+// A file of tests/core/data; empty when it is missing.
 QString dataFile(const QString& name)
 {
-    const QFileInfo source(QStringLiteral(__FILE__));
-    const QDir base = source.isAbsolute() ? source.dir()
-                                          : QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../")
-                                                 + source.path());
-    const QString path = base.filePath(QStringLiteral("data/") + name);
+    const QString path = testkit::testData(QStringLiteral("core/data/") + name);
     return QFileInfo::exists(path) ? path : QString();
 }
 

@@ -34,15 +34,10 @@ QString line(const Reminder& r)
     return QStringLiteral("%1 %2 %3 %4").arg(r.tarih.toString(Qt::ISODate), r.saat).arg(r.kategori).arg(r.notlar);
 }
 
-// A fixture of tests/reminders/data. The source's name is relative to the
-// build folder, and the test runs from its "tests" folder.
+// A fixture of tests/reminders/data.
 QString dataFile(const QString& name)
 {
-    const QFileInfo source(QStringLiteral(__FILE__));
-    const QString folder = source.isAbsolute()
-                               ? source.absolutePath()
-                               : QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absoluteFilePath(source.path());
-    return QDir(folder).absoluteFilePath(QStringLiteral("data/") + name);
+    return testkit::testData(QStringLiteral("reminders/data/") + name);
 }
 
 QByteArray calendar(const QByteArray& body)

@@ -75,4 +75,9 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QString testData(const QString& relative)
+{
+    return QString::fromUtf8(AJANDA_TESTS_SOURCE_DIR) + QLatin1Char('/') + relative;
+}
+
 } // namespace ajanda::testkit

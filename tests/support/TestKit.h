@@ -55,4 +55,9 @@ bool writeFile(const QString& path, const QByteArray& contents);
 // The whole file, or an empty array when it cannot be read.
 QByteArray readFile(const QString& path);
 
+// A fixture file kept with the tests' sources: `relative` is taken from the
+// tests folder, e.g. "core/data/calc-giderler-virgul.csv". Wherever the
+// build folder is, the path is absolute.
+QString testData(const QString& relative);
+
 } // namespace ajanda::testkit
