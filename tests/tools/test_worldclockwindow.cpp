@@ -137,7 +137,9 @@ private Q_SLOTS:
         QCOMPARE(WorldClockWindow::openWindows().size(), 2);
         WorldClockWindow* b = WorldClockWindow::openWindows().last();
         QVERIFY(b != a);
-        QCOMPARE(b->registryName(), QStringLiteral("dunyasaatleri2"));
+        // Both are copies of one kind; the registry's first is the first opened.
+        QCOMPARE(core::WindowRegistry::instance().windows(QStringLiteral("dunyasaatleri")).size(), 2);
+        QCOMPARE(core::WindowRegistry::instance().window(QStringLiteral("dunyasaatleri")), static_cast<QObject*>(a));
         QCOMPARE(b->cityList()->currentText(), QStringLiteral("TOKYO")); // the stored city, not the other window's
         QCOMPARE(a->cityList()->currentText(), QStringLiteral("LONDRA"));
         // The main window's command brings the first one forward.

@@ -29,17 +29,11 @@ QList<QPointer<WorldClockWindow>>& clocks()
     return list;
 }
 
-// The registry name of the next clock: the first free of "dunyasaatleri",
-// "dunyasaatleri2", "dunyasaatleri3", ...
-QString freeName()
+QString kindName() { return QString::fromLatin1(kWorldClockName); }
+
+void registerFactory()
 {
-    const QString base = QString::fromLatin1(kWorldClockName);
-    const core::WindowRegistry& reg = core::WindowRegistry::instance();
-    if (!reg.isOpen(base))
-        return base;
-    for (int n = 2;; ++n)
-        if (!reg.isOpen(base + QString::number(n)))
-            return base + QString::number(n);
+    gui::registerWindowFactory(kindName(), [] { return static_cast<QWidget*>(new WorldClockWindow); });
 }
 
 const QString kLinesStyle = QStringLiteral("color: red; background-color: black;");
@@ -57,18 +51,17 @@ QList<WorldClockWindow*> WorldClockWindow::openWindows()
 
 QWidget* WorldClockWindow::openFirst()
 {
-    const QList<WorldClockWindow*> open = openWindows();
-    if (!open.isEmpty())
-        return gui::openWindowGuarded(nullptr, open.first()->registryName(), kBarButton);
-    return openAnother();
+    // The first copy is brought forward, or the first one built.
+    registerFactory();
+    return gui::openWindowGuarded(nullptr, kindName(), kBarButton);
 }
 
 QWidget* WorldClockWindow::openAnother()
 {
-    // The window takes this name when it registers itself.
-    const QString name = freeName();
-    gui::registerWindowFactory(name, [] { return static_cast<QWidget*>(new WorldClockWindow); });
-    return gui::openWindowGuarded(nullptr, name, kBarButton);
+    if (openWindows().isEmpty())
+        return openFirst();
+    registerFactory();
+    return gui::openAnotherWindow(kindName());
 }
 
 WorldClockWindow::WorldClockWindow(QWidget* parent) : QWidget(parent)
@@ -82,8 +75,7 @@ WorldClockWindow::WorldClockWindow(QWidget* parent) : QWidget(parent)
     buildUi();
 
     m_city->setCurrentIndex(readLastCity());
-    m_name = freeName();
-    m_registration.open(m_name, this);
+    m_registration.openCopy(kindName(), this);
     clocks() << this;
 
     m_timer = new QTimer(this);

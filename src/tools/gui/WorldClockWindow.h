@@ -12,15 +12,14 @@ class QToolButton;
 
 namespace ajanda::tools {
 
-// The registry name of the first world clock (the main window's command
+// The registry name of the world clocks (the main window's command
 // "dunyasaatleri" and its bar button "dsaat" go by it).
 inline constexpr const char* kWorldClockName = "dunyasaatleri";
 
 // "Dünya Saatleri": the time and date in one city of the list, ticking once
-// a second. Several can be open at once, each with its own city: the first
-// registers as kWorldClockName, the others under that name with
-// a number ("dunyasaatleri2", ...), so that closing every window closes
-// them all. The city shown last is stored when a window closes and shown by
+// a second. Several can be open at once, each with its own city, each a
+// copy of the registry's kind kWorldClockName, so that a call by name
+// reaches them all and closing every window closes them all. The city shown last is stored when a window closes and shown by
 // the next one that opens.
 class WorldClockWindow : public QWidget {
     Q_OBJECT
@@ -36,7 +35,7 @@ public:
     // The open clocks, first opened first.
     static QList<WorldClockWindow*> openWindows();
 
-    QString registryName() const { return m_name; }
+    QString registryName() const { return QString::fromLatin1(kWorldClockName); }
     QComboBox* cityList() const { return m_city; }
     QLabel* timeLine() const { return m_time; }
     QLabel* dateLine() const { return m_date; }
@@ -57,7 +56,6 @@ private:
     void buildUi();
     void updateCaption(bool minimised);
 
-    QString m_name;
     QComboBox* m_city = nullptr;
     QLabel* m_date = nullptr;
     QLabel* m_time = nullptr;
