@@ -76,6 +76,7 @@ BankPage::BankPage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("banka"));
     m_model = new BankModel(m_banks, this);
     buildUi();
+    m_rows.attach(m_model, m_list);
     resetEntry(false);
     refillBanks();
     relist();
@@ -323,7 +324,7 @@ void BankPage::refillBanks()
 {
     const QString keep = m_bank->currentText();
     QStringList names;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             names = m_banks.banks();
         }))
         return;
@@ -378,7 +379,7 @@ void BankPage::bakiyebul()
         return;
     }
     double mine = 0, all = 0;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             mine = m_banks.balance(bank, code);
             all = m_banks.total(code);
         }))
@@ -396,40 +397,6 @@ void BankPage::showEvent(QShowEvent* e)
 
 // ---------------------------------------------------------------- list
 
-const BankEntry* BankPage::currentEntry() const
-{
-    return m_model->rowAt(m_list->currentIndex().row());
-}
-
-void BankPage::selectRow(int row)
-{
-    if (m_list->selectRecord(row))
-        showEntry(*m_model->rowAt(row));
-}
-
-void BankPage::selectLast()
-{
-    selectRow(m_model->rowCount() - 1);
-}
-
-void BankPage::selectEntry(qint64 rowid)
-{
-    const int at = m_model->ensureLoaded(rowid);
-    if (at >= 0)
-        selectRow(at);
-    else
-        selectLast();
-}
-
-void BankPage::relist()
-{
-    if (!run([&] {
-            m_model->show(BankFilter::all());
-        }))
-        return;
-    selectLast();
-}
-
 void BankPage::showSortMenu(const QPoint& globalPos)
 {
     gui::ContextMenus::instance().popup(QStringLiteral("bankamenu"), globalPos, this);
@@ -439,103 +406,33 @@ void BankPage::bankamenu1(int index)
 {
     if (index == 3 || index == 4) {
         const BankFilter f = index == 3 ? BankFilter::deposits() : BankFilter::withdrawals();
-        if (!run([&] {
+        if (!m_rows.run([&] {
                 m_model->show(f);
             }))
             return;
-        selectLast();
+        m_rows.selectLast();
         return;
     }
     if (index < 0 || index > 2)
         return; // the separator and "İptal"
-    if (!run([&] {
+    if (!m_rows.run([&] {
             m_model->show(BankFilter::all(), BankSort(index));
         }))
         return;
-    selectLast();
+    m_rows.selectLast();
 }
 
 void BankPage::listDirection()
 {
-    listBy(m_deposit->isChecked() ? BankFilter::deposits() : BankFilter::withdrawals());
-}
-
-bool BankPage::listBy(const BankFilter& f, BankSort s)
-{
-    try {
-        if (!listing::showMatching(m_banks, *m_model, f, s, [this] { relist(); }))
-            return false;
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-        return false;
-    }
-    selectLast();
-    m_list->setFocus();
-    return true;
-}
-
-void BankPage::search(int key, const QString& field, const QString& value, bool number)
-{
-    const std::optional<BankFilter> f = listing::searchFilter<BankFilter>(key, field, value, number);
-    if (!f)
-        return;
-    if (key != Qt::Key_F2) {
-        listBy(*f);
-        return;
-    }
-    // F2: backwards from the current row in the list as it is shown.
-    try {
-        const std::optional<qint64> found = listing::previousMatch(m_banks, *m_model, *f, currentEntry());
-        if (!found) {
-            QApplication::beep();
-            return;
-        }
-        selectEntry(*found);
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-    }
+    m_rows.listBy(m_deposit->isChecked() ? BankFilter::deposits() : BankFilter::withdrawals());
 }
 
 void BankPage::searchDate(int key)
 {
-    const BankFilter f = BankFilter::onDate(m_date->date());
-    if (key == Qt::Key_F3) {
-        listBy(f);
-        return;
-    }
-    try {
-        const BankEntry* cur = currentEntry();
-        const BankEntry from = cur ? *cur : BankEntry{};
-        const bool sameOrder = m_model->sort() == BankSort::ByDate;
-        const auto found = m_banks.previous(f, BankSort::ByDate, cur && sameOrder ? &from : nullptr);
-        if (!found) {
-            QApplication::beep();
-            return;
-        }
-        if (!sameOrder)
-            m_model->show(BankFilter::all());
-        selectEntry(found->rowid);
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-    }
+    m_rows.searchDate(key, BankFilter::onDate(m_date->date()), BankSort::ByDate, listing::Reshow::WhenOrderDiffers);
 }
 
 // ---------------------------------------------------------------- entries
-
-bool BankPage::run(const std::function<void()>& action)
-{
-    return gui::ActionRunner([this](const db::DbError& e) { dbFailed(e.numbered()); }).run(action);
-}
-
-void BankPage::dbFailed(const QString& what)
-{
-    qWarning("accounts: %s", qPrintable(what));
-    PelkYardimci(QStringLiteral("Decline"),
-                 QStringLiteral("Banka kayıtlarına şu anda ulaşılamıyor. İşlem yapılmadı; lütfen daha sonra yeniden "
-                                "deneyin...")
-                     + kCr + what,
-                 QStringLiteral("16"), kError);
-}
 
 void BankPage::problemMessage(BankProblem p, const BankInput& in, double stock)
 {
@@ -610,7 +507,7 @@ void BankPage::kaydet()
     BankProblem p = BankProblem::None;
     std::optional<double> shortage;
     double balance = 0;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             p = m_banks.check(in);
             if (p == BankProblem::None) {
                 shortage = m_banks.stockShortage(in);
@@ -655,7 +552,7 @@ void BankPage::kaydet()
     }
     // 7-9. The row with its posting or stock movement.
     BankSaveResult r;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             r = m_banks.save(in);
         }))
         return;
@@ -676,7 +573,7 @@ void BankPage::duzelt()
 {
     if (!core::authorizeEdit())
         return;
-    const BankEntry* cur = currentEntry();
+    const BankEntry* cur = m_rows.current();
     if (!cur) {
         core::showNoRecordMessage();
         return;
@@ -699,7 +596,7 @@ void BankPage::duzelt()
     if (core::askToDestroy(text, QStringLiteral("Düzeltmeyi onayla")) != core::Answer::Yes)
         return;
     bool done = false;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             done = m_banks.correct(stored.rowid, bank, m_date->date(), m_description->text());
         }))
         return;
@@ -709,11 +606,11 @@ void BankPage::duzelt()
         return;
     }
     refillBanks();
-    if (!run([&] {
+    if (!m_rows.run([&] {
             m_model->reload();
         }))
         return;
-    selectEntry(stored.rowid);
+    m_rows.selectEntry(stored.rowid);
     QApplication::beep();
 }
 
@@ -721,7 +618,7 @@ void BankPage::sil()
 {
     if (!core::authorizeDelete())
         return;
-    const BankEntry* cur = currentEntry();
+    const BankEntry* cur = m_rows.current();
     if (!cur) {
         core::showNoRecordMessage();
         return;
@@ -731,7 +628,7 @@ void BankPage::sil()
     // 1. A ticked withdrawal whose currency has been spent since.
     if (e.sec && !e.deposit() && Banks::currencyCode(e.stokkodu) != QLatin1String("TL")) {
         double stock = 0;
-        if (!run([&] {
+        if (!m_rows.run([&] {
                 stock = trade::StockLedger(m_banks.database()).stock(e.stokkodu);
             }))
             return;
@@ -752,7 +649,7 @@ void BankPage::sil()
         return;
     // 3-4. The reversal and the deletion.
     BankRemoveResult r;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             r = m_banks.remove(e.rowid);
         }))
         return;
@@ -821,7 +718,7 @@ void BankPage::sikistir()
     if (core::askToDestroy(text, kConfirm) != core::Answer::Yes)
         return;
     BankCompressResult r;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             r = m_banks.compress(bank, code);
         }))
         return;
@@ -856,11 +753,11 @@ bool BankPage::eventFilter(QObject* o, QEvent* e)
         }
         if (m->button() == Qt::LeftButton) {
             if (o == m_bankCaption) {
-                search(Qt::Key_F3, QStringLiteral("banka"), m_bank->currentText(), false);
+                m_rows.search(Qt::Key_F3, QStringLiteral("banka"), m_bank->currentText(), false);
                 return true;
             }
             if (o == m_amountCaption) {
-                search(Qt::Key_F3, QStringLiteral("miktar"), m_amount->text(), true);
+                m_rows.search(Qt::Key_F3, QStringLiteral("miktar"), m_amount->text(), true);
                 return true;
             }
             if (o == m_dateCaption) {
@@ -887,20 +784,20 @@ bool BankPage::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (f2to4) {
-            search(key, QStringLiteral("banka"), m_bank->currentText(), false);
+            m_rows.search(key, QStringLiteral("banka"), m_bank->currentText(), false);
             return true;
         }
     }
     if (o == m_currency && f2to3) {
-        search(key, QStringLiteral("stokkodu"), currency(), false);
+        m_rows.search(key, QStringLiteral("stokkodu"), currency(), false);
         return true;
     }
     if (o == m_amount && f2to3) {
-        search(key, QStringLiteral("miktar"), m_amount->text(), true);
+        m_rows.search(key, QStringLiteral("miktar"), m_amount->text(), true);
         return true;
     }
     if (o == m_description && f2to4) {
-        search(key, QStringLiteral("aciklama"), m_description->text(), false);
+        m_rows.search(key, QStringLiteral("aciklama"), m_description->text(), false);
         return true;
     }
     if (o == m_date) {

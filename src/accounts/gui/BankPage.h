@@ -1,6 +1,8 @@
 #pragma once
 
 #include "accounts/Banks.h"
+#include "accounts/gui/BankModel.h"
+#include "accounts/gui/PageList.h"
 #include "core/gui/widgets/RecordListView.h"
 
 #include <QWidget>
@@ -20,8 +22,6 @@ class AmountEdit;
 }
 
 namespace ajanda::accounts {
-
-class BankModel;
 
 // The "Banka işlemleri" page of the accounts window: deposits into and
 // withdrawals from banks in TL or a currency, the chosen bank's balance and
@@ -49,10 +49,10 @@ public:
     QLabel* bankBalance() const { return m_balance; }
     QLabel* allBalance() const { return m_allBalance; }
     QPushButton* reportButton() const { return m_report; }
-    const BankEntry* currentEntry() const;
+    const BankEntry* currentEntry() const { return m_rows.current(); }
 
     // The full list from its end, the last row selected.
-    void relist();
+    void relist() { m_rows.relist(); }
     void focusFirst();
     // `Abanka`: shows the page's state and focuses the bank box.
     void goster();
@@ -84,21 +84,16 @@ private:
     void refillBanks();
     void resetEntry(bool keepBank);
     void showEntry(const BankEntry& e);
-    void selectRow(int row);
-    void selectLast();
-    void selectEntry(qint64 rowid);
     void directionChanged();
     void currencyTyped(const QString& text);
-    bool listBy(const BankFilter& f, BankSort s = BankSort::ByDate);
     void listDirection();
-    void search(int key, const QString& field, const QString& value, bool number);
     void searchDate(int key);
-    bool run(const std::function<void()>& action);
-    void dbFailed(const QString& what);
     void problemMessage(BankProblem p, const BankInput& in, double stock);
     QString currency() const;
 
     Banks m_banks;
+    listing::PageList<Banks, BankModel> m_rows{m_banks, [this](const BankEntry& e) { showEntry(e); },
+                                               [] { return QStringLiteral("Banka"); }};
     BankModel* m_model = nullptr;
     gui::RecordListView* m_list = nullptr;
     QComboBox* m_bank = nullptr;

@@ -81,6 +81,7 @@ CardPage::CardPage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("kredi"));
     m_model = new CardModel(m_cards, this);
     buildUi();
+    m_rows.attach(m_model, m_list);
     refillLists();
     gideradlaritazele();
     resetMovement();
@@ -324,7 +325,7 @@ void CardPage::goster()
 void CardPage::refillLists()
 {
     QStringList numbers, kinds, firms;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             numbers = m_cards.numbers();
             kinds = m_cards.kinds();
             firms = m_cards.firms();
@@ -346,7 +347,7 @@ void CardPage::refillLists()
 void CardPage::gideradlaritazele()
 {
     QStringList items;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             items = Ledger(LedgerKind::expenses(), m_cards.database()).items();
         }))
         return;
@@ -362,7 +363,7 @@ void CardPage::gideradlaritazele()
 void CardPage::kartsec()
 {
     std::optional<Card> c;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             c = m_cards.card(m_number->currentText());
         }))
         return;
@@ -382,7 +383,7 @@ void CardPage::kartsec()
 void CardPage::showRemaining()
 {
     double r = 0;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             r = m_cards.remaining(m_number->currentText());
         }))
         return;
@@ -399,7 +400,7 @@ void CardPage::resetMovement()
     m_description[PurchaseTab]->clear();
     // The payment's description follows the card.
     std::optional<Card> c;
-    run([&] {
+    m_rows.run([&] {
         c = m_cards.card(m_number->currentText());
     });
     m_description[PaymentTab]->setText(c ? c->kartno : QString());
@@ -437,40 +438,6 @@ double CardPage::amountOf(int tab) const
 
 // ---------------------------------------------------------------- list
 
-const CardMovement* CardPage::currentMovement() const
-{
-    return m_model->rowAt(m_list->currentIndex().row());
-}
-
-void CardPage::selectRow(int row)
-{
-    if (m_list->selectRecord(row))
-        showMovement(*m_model->rowAt(row));
-}
-
-void CardPage::selectLast()
-{
-    selectRow(m_model->rowCount() - 1);
-}
-
-void CardPage::selectMovement(qint64 rowid)
-{
-    const int at = m_model->ensureLoaded(rowid);
-    if (at >= 0)
-        selectRow(at);
-    else
-        selectLast();
-}
-
-void CardPage::relist()
-{
-    if (!run([&] {
-            m_model->show(CardFilter::all());
-        }))
-        return;
-    selectLast();
-}
-
 void CardPage::showSortMenu(const QPoint& globalPos)
 {
     gui::ContextMenus::instance().popup(QStringLiteral("kredimenu"), globalPos, this);
@@ -481,91 +448,21 @@ void CardPage::kredimenu1(int index)
     if (index < 0 || index > 2)
         return; // the separator and "İptal"
     const CardFilter f = index == 1 ? CardFilter::purchases() : index == 2 ? CardFilter::payments() : CardFilter::all();
-    if (!run([&] {
+    if (!m_rows.run([&] {
             m_model->show(f, index == 0 ? CardSort::ByNumber : CardSort::ByDate);
         }))
         return;
-    selectLast();
+    m_rows.selectLast();
 }
 
 void CardPage::listTab(int tab)
 {
-    listBy(tab == PaymentTab ? CardFilter::payments() : CardFilter::purchases());
-}
-
-bool CardPage::listBy(const CardFilter& f, CardSort s)
-{
-    try {
-        if (!listing::showMatching(m_cards, *m_model, f, s, [this] { relist(); }))
-            return false;
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-        return false;
-    }
-    selectLast();
-    m_list->setFocus();
-    return true;
-}
-
-void CardPage::search(int key, const QString& field, const QString& value, bool number)
-{
-    const std::optional<CardFilter> f = listing::searchFilter<CardFilter>(key, field, value, number);
-    if (!f)
-        return;
-    if (key != Qt::Key_F2) {
-        listBy(*f);
-        return;
-    }
-    // F2: backwards from the current row in the list as it is shown.
-    try {
-        const std::optional<qint64> found = listing::previousMatch(m_cards, *m_model, *f, currentMovement());
-        if (!found) {
-            QApplication::beep();
-            return;
-        }
-        selectMovement(*found);
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-    }
+    m_rows.listBy(tab == PaymentTab ? CardFilter::payments() : CardFilter::purchases());
 }
 
 void CardPage::searchDate(int key, int tab)
 {
-    const CardFilter f = CardFilter::onDate(m_date[tab]->date());
-    if (key == Qt::Key_F3) {
-        listBy(f);
-        return;
-    }
-    try {
-        const CardMovement* cur = currentMovement();
-        const CardMovement from = cur ? *cur : CardMovement{};
-        const bool sameOrder = m_model->sort() == CardSort::ByDate;
-        const auto found = m_cards.previous(f, CardSort::ByDate, cur && sameOrder ? &from : nullptr);
-        if (!found) {
-            QApplication::beep();
-            return;
-        }
-        if (!sameOrder)
-            m_model->show(CardFilter::all());
-        selectMovement(found->rowid);
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-    }
-}
-
-bool CardPage::run(const std::function<void()>& action)
-{
-    return gui::ActionRunner([this](const db::DbError& e) { dbFailed(e.numbered()); }).run(action);
-}
-
-void CardPage::dbFailed(const QString& what)
-{
-    qWarning("accounts: %s", qPrintable(what));
-    PelkYardimci(QStringLiteral("Decline"),
-                 QStringLiteral("Kredi kartı kayıtlarına şu anda ulaşılamıyor. İşlem yapılmadı; lütfen daha sonra "
-                                "yeniden deneyin...")
-                     + kCr + what,
-                 QStringLiteral("16"), kError);
+    m_rows.searchDate(key, CardFilter::onDate(m_date[tab]->date()), CardSort::ByDate, listing::Reshow::WhenOrderDiffers);
 }
 
 // ---------------------------------------------------------------- cards
@@ -598,7 +495,7 @@ void CardPage::kartEkle()
         return;
     const QString number = m_number->currentText();
     CardProblem p = CardProblem::None;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             p = m_cards.addCard(number, m_kind->currentText(), m_limit->value());
         }))
         return;
@@ -622,7 +519,7 @@ void CardPage::kartDuzelt()
     if (!checkCardBoxes())
         return;
     CardProblem p = CardProblem::None;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             p = m_cards.changeCard(m_number->currentText(), m_kind->currentText(), m_limit->value());
         }))
         return;
@@ -645,7 +542,7 @@ void CardPage::kartSil()
     bool any = false;
     std::optional<Card> c;
     const QString number = Cards::cardNumber(m_number->currentText());
-    if (!run([&] {
+    if (!m_rows.run([&] {
             any = m_cards.hasCards();
             c = m_cards.card(number);
         }))
@@ -671,7 +568,7 @@ void CardPage::kartSil()
     if (core::askToDestroy(QStringLiteral("LÜTFEN İKİNCİ KEZ ONAYLAYIN...") + kCr + text, kConfirm) != core::Answer::Yes)
         return;
     CardProblem p = CardProblem::None;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             p = m_cards.removeCard(c->kartno);
         }))
         return;
@@ -698,7 +595,7 @@ void CardPage::sikistir()
     // The limit and what remains of it, from the stored rows.
     std::optional<Card> c;
     double remain = 0;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             c = m_cards.card(number);
             remain = m_cards.remaining(number);
         }))
@@ -718,7 +615,7 @@ void CardPage::sikistir()
     if (core::askToDestroy(text, kConfirm) != core::Answer::Yes)
         return;
     CardCompressResult r;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             r = m_cards.compress(c->kartno);
         }))
         return;
@@ -749,7 +646,7 @@ bool CardPage::checkMovement(int tab)
         return false;
     }
     std::optional<Card> c;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             c = m_cards.card(number);
         }))
         return false;
@@ -781,7 +678,7 @@ bool CardPage::checkMovement(int tab)
             return false;
         }
         bool known = false;
-        if (!run([&] {
+        if (!m_rows.run([&] {
                 known = Ledger(LedgerKind::expenses(), m_cards.database()).item(item).has_value();
             }))
             return false;
@@ -825,7 +722,7 @@ void CardPage::kaydet()
         PurchaseInput in{number, m_firm->currentText(), amountOf(PurchaseTab), m_date[PurchaseTab]->date(),
                          m_description[PurchaseTab]->text()};
         bool over = false;
-        if (!run([&] {
+        if (!m_rows.run([&] {
                 over = m_cards.overLimit(number, in.amount);
             }))
             return;
@@ -837,7 +734,7 @@ void CardPage::kaydet()
             m_amount[PurchaseTab]->setFocus();
             return;
         }
-        if (!run([&] {
+        if (!m_rows.run([&] {
                 r = m_cards.savePurchase(in);
             }))
             return;
@@ -849,7 +746,7 @@ void CardPage::kaydet()
         in.tarih = m_date[PaymentTab]->date();
         in.description = m_description[PaymentTab]->text();
         in.rates = m_rates;
-        if (!run([&] {
+        if (!m_rows.run([&] {
                 r = m_cards.savePayment(in);
             }))
             return;
@@ -881,7 +778,7 @@ void CardPage::duzelt()
 {
     if (!core::authorizeEdit())
         return;
-    const CardMovement* cur = currentMovement();
+    const CardMovement* cur = m_rows.current();
     if (!cur) {
         core::showNoRecordMessage();
         return;
@@ -893,7 +790,7 @@ void CardPage::duzelt()
         return;
     if (tab == PurchaseTab) {
         bool over = false;
-        if (!run([&] {
+        if (!m_rows.run([&] {
                 over = m_cards.overLimit(stored.kartno, amountOf(PurchaseTab), stored.miktar);
             }))
             return;
@@ -914,7 +811,7 @@ void CardPage::duzelt()
     if (core::askToDestroy(text, QStringLiteral("Düzeltmeyi onayla")) != core::Answer::Yes)
         return;
     CardProblem p = CardProblem::None;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             p = stored.payment()
                 ? m_cards.correctPayment(stored.rowid, m_date[PaymentTab]->date(), m_description[PaymentTab]->text())
                 : m_cards.correctPurchase(stored.rowid, m_firm->currentText(), m_date[PurchaseTab]->date(),
@@ -927,11 +824,11 @@ void CardPage::duzelt()
         return;
     }
     refillLists();
-    if (!run([&] {
+    if (!m_rows.run([&] {
             m_model->reload();
         }))
         return;
-    selectMovement(stored.rowid);
+    m_rows.selectEntry(stored.rowid);
     showRemaining();
     QApplication::beep();
 }
@@ -940,7 +837,7 @@ void CardPage::sil()
 {
     if (!core::authorizeDelete())
         return;
-    const CardMovement* cur = currentMovement();
+    const CardMovement* cur = m_rows.current();
     if (!cur) {
         core::showNoRecordMessage();
         return;
@@ -958,7 +855,7 @@ void CardPage::sil()
     if (core::askToDestroy(text, kConfirm) != core::Answer::Yes)
         return;
     std::optional<CardMovement> gone;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             gone = m_cards.remove(m.rowid);
         }))
         return;
@@ -1001,20 +898,20 @@ bool CardPage::eventFilter(QObject* o, QEvent* e)
     const QEvent::Type t = e->type();
     if (t == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         if (o == m_numberCaption) {
-            search(Qt::Key_F3, QStringLiteral("kartno"), m_number->currentText(), false);
+            m_rows.search(Qt::Key_F3, QStringLiteral("kartno"), m_number->currentText(), false);
             return true;
         }
         if (o == m_firmCaption) {
-            search(Qt::Key_F3, QStringLiteral("firmaadi"), m_firm->currentText(), false);
+            m_rows.search(Qt::Key_F3, QStringLiteral("firmaadi"), m_firm->currentText(), false);
             return true;
         }
         if (o == m_itemCaption) {
-            search(Qt::Key_F3, QStringLiteral("gideradi"), m_item->currentText(), false);
+            m_rows.search(Qt::Key_F3, QStringLiteral("gideradi"), m_item->currentText(), false);
             return true;
         }
         for (int i = 0; i < 2; ++i) {
             if (o == m_amountCaption[i]) {
-                search(Qt::Key_F3, QStringLiteral("miktar"), m_amount[i]->text(), true);
+                m_rows.search(Qt::Key_F3, QStringLiteral("miktar"), m_amount[i]->text(), true);
                 return true;
             }
             if (o == m_dateCaption[i]) {
@@ -1037,25 +934,25 @@ bool CardPage::eventFilter(QObject* o, QEvent* e)
     }
     if (f2to4) {
         if (o == m_number) {
-            search(key, QStringLiteral("kartno"), m_number->currentText(), false);
+            m_rows.search(key, QStringLiteral("kartno"), m_number->currentText(), false);
             return true;
         }
         if (o == m_firm) {
-            search(key, QStringLiteral("firmaadi"), m_firm->currentText(), false);
+            m_rows.search(key, QStringLiteral("firmaadi"), m_firm->currentText(), false);
             return true;
         }
         if (o == m_item) {
-            search(key, QStringLiteral("gideradi"), m_item->currentText(), false);
+            m_rows.search(key, QStringLiteral("gideradi"), m_item->currentText(), false);
             return true;
         }
     }
     for (int i = 0; i < 2; ++i) {
         if (o == m_amount[i] && f2to3) {
-            search(key, QStringLiteral("miktar"), m_amount[i]->text(), true);
+            m_rows.search(key, QStringLiteral("miktar"), m_amount[i]->text(), true);
             return true;
         }
         if (o == m_description[i] && f2to4) {
-            search(key, QStringLiteral("aciklama"), m_description[i]->text(), false);
+            m_rows.search(key, QStringLiteral("aciklama"), m_description[i]->text(), false);
             return true;
         }
         if (o == m_date[i]) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "accounts/Cards.h"
+#include "accounts/gui/CardModel.h"
+#include "accounts/gui/PageList.h"
 #include "core/gui/widgets/RecordListView.h"
 
 #include <QWidget>
@@ -19,8 +21,6 @@ class AmountEdit;
 }
 
 namespace ajanda::accounts {
-
-class CardModel;
 
 // The "Kredi kartları" page of the accounts window: the user's cards with
 // their limits ("Kredi kartlarım"), and the cards' purchases and payments
@@ -54,11 +54,11 @@ public:
     QDateEdit* paymentDate() const { return m_date[1]; }
     QLineEdit* paymentDescription() const { return m_description[1]; }
     QPushButton* reportButton() const { return m_report; }
-    const CardMovement* currentMovement() const;
+    const CardMovement* currentMovement() const { return m_rows.current(); }
 
     // The rates the expense page holds, for a payment's expense.
     void setHeldRates(const EntryRates& r) { m_rates = r; }
-    void relist();
+    void relist() { m_rows.relist(); }
     void focusFirst();
     // `Akredi`: focuses the card number.
     void goster();
@@ -93,16 +93,9 @@ private:
     void refillLists();
     void resetMovement();
     void showMovement(const CardMovement& m);
-    void selectRow(int row);
-    void selectLast();
-    void selectMovement(qint64 rowid);
     void showRemaining();
-    bool listBy(const CardFilter& f, CardSort s = CardSort::ByDate);
     void listTab(int tab);
-    void search(int key, const QString& field, const QString& value, bool number);
     void searchDate(int key, int tab);
-    bool run(const std::function<void()>& action);
-    void dbFailed(const QString& what);
     // `kontrol6`: the card and the boxes of `tab`, with their messages;
     // false when anything stopped it.
     bool checkMovement(int tab);
@@ -111,6 +104,8 @@ private:
     void setText(QComboBox* box, const QString& text);
 
     Cards m_cards;
+    listing::PageList<Cards, CardModel> m_rows{m_cards, [this](const CardMovement& m) { showMovement(m); },
+                                               [] { return QStringLiteral("Kredi kartı"); }};
     CardModel* m_model = nullptr;
     gui::RecordListView* m_list = nullptr;
     QComboBox* m_number = nullptr;

@@ -80,6 +80,17 @@ ChequesPage::ChequesPage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ceksenet"));
     m_model = new ChequesModel(m_cheques, this);
     buildUi();
+    m_rows.attach(m_model, m_list);
+    // A filter that matches nothing: the message first, then the whole list.
+    m_rows.setMatching([this](const ChequeFilter& f, ChequeSort s) {
+        if (!m_cheques.any(f)) {
+            core::showNoRecordMessage();
+            relist();
+            return false;
+        }
+        m_model->show(f, s);
+        return true;
+    });
     m_date->setDate(today());
     setDueDate({});
     stklisttazele();
@@ -358,7 +369,7 @@ void ChequesPage::setDueDate(const QDate& d)
 void ChequesPage::stklisttazele()
 {
     QStringList units;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             units = m_cheques.units();
         }))
         return;
@@ -370,7 +381,7 @@ void ChequesPage::stklisttazele()
 void ChequesPage::unitChanged()
 {
     std::optional<Unit> u;
-    run([&] {
+    m_rows.run([&] {
         u = m_cheques.unit(m_unit->unit());
     });
     m_unitName->setText(u ? (u->isTl() ? QStringLiteral("TÜRK LİRASI") : u->name) : QString());
@@ -425,7 +436,7 @@ void ChequesPage::showDone(bool done, bool received)
 void ChequesPage::refillLists()
 {
     QStringList persons, banks;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             persons = m_cheques.persons();
             banks = m_cheques.banks();
         }))
@@ -480,40 +491,6 @@ void ChequesPage::showEntry(const Cheque& c)
 
 // ---------------------------------------------------------------- list
 
-const Cheque* ChequesPage::currentCheque() const
-{
-    return m_model->rowAt(m_list->currentIndex().row());
-}
-
-void ChequesPage::selectRow(int row)
-{
-    if (m_list->selectRecord(row))
-        showEntry(*m_model->rowAt(row));
-}
-
-void ChequesPage::selectLast()
-{
-    selectRow(m_model->rowCount() - 1);
-}
-
-void ChequesPage::selectEntry(qint64 rowid)
-{
-    const int at = m_model->ensureLoaded(rowid);
-    if (at >= 0)
-        selectRow(at);
-    else
-        selectLast();
-}
-
-void ChequesPage::relist()
-{
-    if (!run([&] {
-            m_model->show(ChequeFilter::all());
-        }))
-        return;
-    selectLast();
-}
-
 void ChequesPage::showSortMenu(const QPoint& globalPos)
 {
     gui::ContextMenus::instance().popup(QStringLiteral("cekmenu"), globalPos, this);
@@ -525,54 +502,14 @@ void ChequesPage::borcalmenu1(int index)
     if (!l)
         return; // the separator and "İptal"
     if (index <= 5) {
-        if (!run([&] {
+        if (!m_rows.run([&] {
                 m_model->show(l->filter, l->sort);
             }))
             return;
-        selectLast();
+        m_rows.selectLast();
         return;
     }
-    listBy(l->filter, l->sort);
-}
-
-bool ChequesPage::listBy(const ChequeFilter& f, ChequeSort s)
-{
-    try {
-        if (!m_cheques.any(f)) {
-            core::showNoRecordMessage();
-            relist();
-            return false;
-        }
-        m_model->show(f, s);
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-        return false;
-    }
-    selectLast();
-    m_list->setFocus();
-    return true;
-}
-
-void ChequesPage::search(int key, const QString& field, const QString& value, bool number)
-{
-    const std::optional<ChequeFilter> f = listing::searchFilter<ChequeFilter>(key, field, value, number);
-    if (!f)
-        return;
-    if (key != Qt::Key_F2) {
-        listBy(*f);
-        return;
-    }
-    // F2: backwards from the current row in the list as it is shown.
-    try {
-        const std::optional<qint64> found = listing::previousMatch(m_cheques, *m_model, *f, currentCheque());
-        if (!found) {
-            QApplication::beep();
-            return;
-        }
-        selectEntry(*found);
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-    }
+    m_rows.listBy(l->filter, l->sort);
 }
 
 void ChequesPage::searchDate(int key, bool due)
@@ -580,44 +517,11 @@ void ChequesPage::searchDate(int key, bool due)
     const QDate d = due ? dueDate() : m_date->date();
     if (!d.isValid())
         return;
-    const ChequeSort sort = due ? ChequeSort::ByDue : ChequeSort::ByDate;
     const ChequeFilter f = ChequeFilter::onDate(due ? QStringLiteral("tarih2") : QStringLiteral("tarih"), d);
-    if (key == Qt::Key_F3) {
-        listBy(f, sort);
-        return;
-    }
-    try {
-        const Cheque* cur = currentCheque();
-        const Cheque from = cur ? *cur : Cheque{};
-        const auto found = m_cheques.previous(f, sort, cur && m_model->sort() == sort ? &from : nullptr);
-        if (!found) {
-            QApplication::beep();
-            return;
-        }
-        if (m_model->sort() != sort || m_model->filter().where != ChequeFilter::all().where)
-            m_model->show(ChequeFilter::all(), sort);
-        selectEntry(found->rowid);
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-    }
+    m_rows.searchDate(key, f, due ? ChequeSort::ByDue : ChequeSort::ByDate, listing::Reshow::WhenListDiffers);
 }
 
 // ---------------------------------------------------------------- entries
-
-bool ChequesPage::run(const std::function<void()>& action)
-{
-    return gui::ActionRunner([this](const db::DbError& e) { dbFailed(e.numbered()); }).run(action);
-}
-
-void ChequesPage::dbFailed(const QString& what)
-{
-    qWarning("cheques: %s", qPrintable(what));
-    PelkYardimci(QStringLiteral("Decline"),
-                 QStringLiteral("Çek ve senet kayıtlarına şu anda ulaşılamıyor. İşlem yapılmadı; lütfen daha sonra "
-                                "yeniden deneyin...")
-                     + kCr + what,
-                 QStringLiteral("16"), kError);
-}
 
 void ChequesPage::unknownUnitMessage(const QString& unit)
 {
@@ -685,7 +589,7 @@ std::optional<ChequeInput> ChequesPage::takeInput(bool newEntry)
     }
     in.amount = *amount;
     std::optional<Unit> unit;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             unit = m_cheques.unit(m_unit->unit());
         }))
         return std::nullopt;
@@ -704,7 +608,7 @@ void ChequesPage::kaydet()
     if (!in)
         return;
     ChequeSaveResult r;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             r = m_cheques.save(*in);
         }))
         return;
@@ -717,7 +621,7 @@ void ChequesPage::kaydet()
     relist();
     if (in->tarih2.isValid()) {
         std::optional<Unit> unit;
-        run([&] {
+        m_rows.run([&] {
             unit = m_cheques.unit(in->unit);
         });
         if (unit)
@@ -739,7 +643,7 @@ void ChequesPage::askReminder(const ChequeInput& in, const Unit& unit)
         return;
     const DueReminder r = chequeReminder(in.received, in.cheque, Cheques::personName(in.adi),
                                          formatUnitAmount(in.amount, unit.money), unit.code, in.tarih2);
-    if (!run([&] {
+    if (!m_rows.run([&] {
             writeDueReminder(m_cheques.database(), r);
         }))
         return;
@@ -755,7 +659,7 @@ void ChequesPage::duzelt()
 {
     if (!core::authorizeEdit())
         return;
-    const Cheque* cur = currentCheque();
+    const Cheque* cur = m_rows.current();
     if (!cur) {
         core::showNoRecordMessage();
         return;
@@ -777,7 +681,7 @@ void ChequesPage::duzelt()
     if (!in)
         return;
     ChequeProblem p = ChequeProblem::None;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             p = m_cheques.correct(stored.rowid, *in);
         }))
         return;
@@ -793,11 +697,11 @@ void ChequesPage::duzelt()
     if (p != ChequeProblem::None)
         return;
     refillLists();
-    if (!run([&] {
+    if (!m_rows.run([&] {
             m_model->reload();
         }))
         return;
-    selectEntry(stored.rowid);
+    m_rows.selectEntry(stored.rowid);
     QApplication::beep();
 }
 
@@ -805,7 +709,7 @@ void ChequesPage::sil()
 {
     if (!core::authorizeDelete())
         return;
-    const Cheque* cur = currentCheque();
+    const Cheque* cur = m_rows.current();
     if (!cur) {
         core::showNoRecordMessage();
         return;
@@ -818,7 +722,7 @@ void ChequesPage::sil()
         != core::Answer::Yes)
         return;
     bool removed = false;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             removed = m_cheques.remove(c.rowid);
         }))
         return;
@@ -853,7 +757,7 @@ void ChequesPage::tahsil()
     // 1. Authority, a row, the row loaded.
     if (!core::authorizeEdit())
         return;
-    const Cheque* cur = currentCheque();
+    const Cheque* cur = m_rows.current();
     if (!cur) {
         core::showNoRecordMessage();
         return;
@@ -869,7 +773,7 @@ void ChequesPage::tahsil()
     }
     // 3. The question.
     std::optional<Unit> unit;
-    run([&] {
+    m_rows.run([&] {
         unit = m_cheques.unit(c.stokkodu);
     });
     const QString amount = formatUnitAmount(c.miktar, !unit || unit->money);
@@ -893,7 +797,7 @@ void ChequesPage::tahsil()
         return;
     // 5. Paying beyond the stock.
     std::optional<double> shortage;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             shortage = m_cheques.stockShortage(c, move);
         }))
         return;
@@ -903,7 +807,7 @@ void ChequesPage::tahsil()
     }
     // 6-8. The movement and the done mark (or the deletion), together.
     SettleResult r;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             r = m_cheques.settle(c.rowid, move, m_deleteDone->isChecked());
         }))
         return;
@@ -932,10 +836,10 @@ void ChequesPage::tahsil()
         resetEntry();
     } else {
         refillLists();
-        if (run([&] {
+        if (m_rows.run([&] {
                 m_model->reload();
             }))
-            selectEntry(c.rowid);
+            m_rows.selectEntry(c.rowid);
     }
     // 9.
     focusFirst();
@@ -952,39 +856,39 @@ bool ChequesPage::eventFilter(QObject* o, QEvent* e)
         if (m->button() == Qt::RightButton) {
             if (o == m_received || o == m_given) {
                 const ChequeListing l = chequeDirectionListing(o == m_received);
-                listBy(l.filter, l.sort);
+                m_rows.listBy(l.filter, l.sort);
                 return true;
             }
             if (o == m_cheque || o == m_note) {
                 static_cast<QRadioButton*>(o)->setChecked(true);
                 const ChequeListing l = chequeKindListing(o == m_cheque);
-                listBy(l.filter, l.sort);
+                m_rows.listBy(l.filter, l.sort);
                 return true;
             }
         }
         if (m->button() == Qt::LeftButton) {
             if (o == m_personCaption) {
-                search(Qt::Key_F3, QStringLiteral("adi"), m_person->currentText(), false);
+                m_rows.search(Qt::Key_F3, QStringLiteral("adi"), m_person->currentText(), false);
                 return true;
             }
             if (o == m_bankCaption) {
-                search(Qt::Key_F3, QStringLiteral("banka"), m_bank->currentText(), false);
+                m_rows.search(Qt::Key_F3, QStringLiteral("banka"), m_bank->currentText(), false);
                 return true;
             }
             if (o == m_numberCaption) {
-                search(Qt::Key_F3, QStringLiteral("cekno"), m_number->text(), false);
+                m_rows.search(Qt::Key_F3, QStringLiteral("cekno"), m_number->text(), false);
                 return true;
             }
             if (o == m_endorsementCaption) {
-                search(Qt::Key_F3, QStringLiteral("ciro"), m_endorsement->text(), false);
+                m_rows.search(Qt::Key_F3, QStringLiteral("ciro"), m_endorsement->text(), false);
                 return true;
             }
             if (o == m_unitCaption) {
-                search(Qt::Key_F3, QStringLiteral("stokkodu"), m_unit->unit(), false);
+                m_rows.search(Qt::Key_F3, QStringLiteral("stokkodu"), m_unit->unit(), false);
                 return true;
             }
             if (o == m_amountCaption) {
-                search(Qt::Key_F3, QStringLiteral("miktar"), m_amount->text(), true);
+                m_rows.search(Qt::Key_F3, QStringLiteral("miktar"), m_amount->text(), true);
                 return true;
             }
             if (o == m_dateCaption || o == m_dueCaption) {
@@ -1022,16 +926,16 @@ bool ChequesPage::eventFilter(QObject* o, QEvent* e)
                                  {m_description, "aciklama", m_description->text()}};
         for (const TextBox& b : boxes)
             if (o == b.box) {
-                search(key, QString::fromLatin1(b.field), b.text, false);
+                m_rows.search(key, QString::fromLatin1(b.field), b.text, false);
                 return true;
             }
     }
     if (o == m_unit && f2to3) {
-        search(key, QStringLiteral("stokkodu"), m_unit->unit(), false);
+        m_rows.search(key, QStringLiteral("stokkodu"), m_unit->unit(), false);
         return true;
     }
     if (o == m_amount && f2to3) {
-        search(key, QStringLiteral("miktar"), m_amount->text(), true);
+        m_rows.search(key, QStringLiteral("miktar"), m_amount->text(), true);
         return true;
     }
     if (o == m_date || o == m_due) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "accounts/Cheques.h"
+#include "accounts/gui/ChequesModel.h"
+#include "accounts/gui/PageList.h"
 #include "core/gui/widgets/RecordListView.h"
 
 #include <QDate>
@@ -62,7 +64,7 @@ public:
     QPushButton* actionButton() const { return m_action; }
     QLabel* doneLabel() const { return m_doneLabel; }
     QPushButton* reportButton() const { return m_report; }
-    const Cheque* currentCheque() const;
+    const Cheque* currentCheque() const { return m_rows.current(); }
 
     // "Çek" or "Senet", following the kind option.
     QString kind() const;
@@ -70,7 +72,7 @@ public:
     QDate dueDate() const;
     void setDueDate(const QDate& d);
     // The full list from its end, the last row selected.
-    void relist();
+    void relist() { m_rows.relist(); }
     void focusFirst();
     // `Aceksenet`: looks the unit up again and focuses the person box.
     void goster();
@@ -103,17 +105,10 @@ private:
     void resetEntry();
     void showEntry(const Cheque& c);
     void showDone(bool done, bool received);
-    void selectRow(int row);
-    void selectLast();
-    void selectEntry(qint64 rowid);
     void unitChanged();
     void kindChanged();
     void directionChanged();
-    bool listBy(const ChequeFilter& f, ChequeSort s = ChequeSort::ByDate);
-    void search(int key, const QString& field, const QString& value, bool number);
     void searchDate(int key, bool due);
-    bool run(const std::function<void()>& action);
-    void dbFailed(const QString& what);
     // The boxes as a save or a correction takes them, after the checks and
     // questions they share; nullopt when one stopped it.
     std::optional<ChequeInput> takeInput(bool newEntry);
@@ -122,6 +117,8 @@ private:
     void unknownUnitMessage(const QString& unit);
 
     Cheques m_cheques;
+    listing::PageList<Cheques, ChequesModel> m_rows{m_cheques, [this](const Cheque& c) { showEntry(c); },
+                                                    [] { return QStringLiteral("Çek ve senet"); }, "cheques"};
     ChequesModel* m_model = nullptr;
     gui::RecordListView* m_list = nullptr;
     QRadioButton* m_cheque = nullptr;

@@ -77,6 +77,7 @@ CurrentAccountsPage::CurrentAccountsPage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("cari"));
     m_model = new CurrentAccountsModel(m_accounts, this);
     buildUi();
+    m_rows.attach(m_model, m_list);
     m_date->setDate(today());
     setDueDate({});
     stklisttazele();
@@ -374,7 +375,7 @@ void CurrentAccountsPage::setHeldRates(const trade::RateRow& rates)
 void CurrentAccountsPage::stklisttazele()
 {
     QStringList units;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             units = m_accounts.units();
         }))
         return;
@@ -386,7 +387,7 @@ void CurrentAccountsPage::stklisttazele()
 void CurrentAccountsPage::unitChanged()
 {
     std::optional<Unit> u;
-    run([&] {
+    m_rows.run([&] {
         u = m_accounts.unit(m_unit->unit());
     });
     m_unitName->setText(u ? (u->isTl() ? QStringLiteral("TÜRK LİRASI") : u->name) : QString());
@@ -405,7 +406,7 @@ void CurrentAccountsPage::refillPersons()
 {
     const QString keep = m_person->currentText();
     QStringList persons;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             persons = m_accounts.persons();
         }))
         return;
@@ -478,7 +479,7 @@ void CurrentAccountsPage::caribakiyebul()
     QStringList used;
     Balance person, all;
     std::optional<Unit> u;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             used = m_accounts.unitsOf(name);
             person = m_accounts.balance(name, unit);
             all = m_accounts.total(unit);
@@ -523,7 +524,7 @@ void CurrentAccountsPage::sondegerbul()
         return;
     }
     Balance person, all;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             person = m_accounts.balance(name, unit);
             all = m_accounts.total(unit);
         }))
@@ -568,40 +569,6 @@ void CurrentAccountsPage::kuruAl()
 
 // ---------------------------------------------------------------- list
 
-const CurrentEntry* CurrentAccountsPage::currentEntry() const
-{
-    return m_model->rowAt(m_list->currentIndex().row());
-}
-
-void CurrentAccountsPage::selectRow(int row)
-{
-    if (m_list->selectRecord(row))
-        showEntry(*m_model->rowAt(row));
-}
-
-void CurrentAccountsPage::selectLast()
-{
-    selectRow(m_model->rowCount() - 1);
-}
-
-void CurrentAccountsPage::selectEntry(qint64 rowid)
-{
-    const int at = m_model->ensureLoaded(rowid);
-    if (at >= 0)
-        selectRow(at);
-    else
-        selectLast();
-}
-
-void CurrentAccountsPage::relist()
-{
-    if (!run([&] {
-            m_model->show(CurrentFilter::all());
-        }))
-        return;
-    selectLast();
-}
-
 void CurrentAccountsPage::showSortMenu(const QPoint& globalPos)
 {
     gui::ContextMenus::instance().popup(QStringLiteral("borcvermenu"), globalPos, this);
@@ -615,18 +582,18 @@ void CurrentAccountsPage::borcvermenu1(int index)
     }
     if (index < 0 || index > 4)
         return; // the separator and "İptal"
-    if (!run([&] {
+    if (!m_rows.run([&] {
             m_model->show(CurrentFilter::all(), CurrentSort(index));
         }))
         return;
-    selectLast();
+    m_rows.selectLast();
 }
 
 void CurrentAccountsPage::listDirection(bool lent)
 {
     const CurrentFilter f = lent ? CurrentFilter::lent() : CurrentFilter::borrowed();
     bool found = false;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             found = m_accounts.any(f);
             if (found)
                 m_model->show(f);
@@ -640,43 +607,7 @@ void CurrentAccountsPage::listDirection(bool lent)
         relist();
         return;
     }
-    selectLast();
-}
-
-bool CurrentAccountsPage::listBy(const CurrentFilter& f, CurrentSort s)
-{
-    try {
-        if (!listing::showMatching(m_accounts, *m_model, f, s, [this] { relist(); }))
-            return false;
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-        return false;
-    }
-    selectLast();
-    m_list->setFocus();
-    return true;
-}
-
-void CurrentAccountsPage::search(int key, const QString& field, const QString& value, bool number)
-{
-    const std::optional<CurrentFilter> f = listing::searchFilter<CurrentFilter>(key, field, value, number);
-    if (!f)
-        return;
-    if (key != Qt::Key_F2) {
-        listBy(*f);
-        return;
-    }
-    // F2: backwards from the current row in the list as it is shown.
-    try {
-        const std::optional<qint64> found = listing::previousMatch(m_accounts, *m_model, *f, currentEntry());
-        if (!found) {
-            QApplication::beep();
-            return;
-        }
-        selectEntry(*found);
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-    }
+    m_rows.selectLast();
 }
 
 void CurrentAccountsPage::searchDate(int key, bool due)
@@ -685,43 +616,11 @@ void CurrentAccountsPage::searchDate(int key, bool due)
     if (!d.isValid())
         return;
     const QString field = due ? QStringLiteral("tarih2") : QStringLiteral("tarih1");
-    const CurrentSort sort = due ? CurrentSort::ByDue : CurrentSort::ByDate;
-    const CurrentFilter f = CurrentFilter::onDate(field, d);
-    if (key == Qt::Key_F3) {
-        listBy(f, sort);
-        return;
-    }
-    try {
-        const CurrentEntry* cur = currentEntry();
-        const CurrentEntry from = cur ? *cur : CurrentEntry{};
-        const auto found = m_accounts.previous(f, sort, cur && m_model->sort() == sort ? &from : nullptr);
-        if (!found) {
-            QApplication::beep();
-            return;
-        }
-        m_model->show(CurrentFilter::all(), sort);
-        selectEntry(found->rowid);
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-    }
+    m_rows.searchDate(key, CurrentFilter::onDate(field, d), due ? CurrentSort::ByDue : CurrentSort::ByDate,
+                      listing::Reshow::Always);
 }
 
 // ---------------------------------------------------------------- entries
-
-bool CurrentAccountsPage::run(const std::function<void()>& action)
-{
-    return gui::ActionRunner([this](const db::DbError& e) { dbFailed(e.numbered()); }).run(action);
-}
-
-void CurrentAccountsPage::dbFailed(const QString& what)
-{
-    qWarning("accounts: %s", qPrintable(what));
-    PelkYardimci(QStringLiteral("Decline"),
-                 QStringLiteral("Cari hesap kayıtlarına şu anda ulaşılamıyor. İşlem yapılmadı; lütfen daha sonra yeniden "
-                                "deneyin...")
-                     + kCr + what,
-                 QStringLiteral("16"), kError);
-}
 
 void CurrentAccountsPage::stockShortMessage(const QString& unit, double stock, double amount)
 {
@@ -760,7 +659,7 @@ bool CurrentAccountsPage::save()
         return false;
     }
     std::optional<Unit> unit;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             unit = m_accounts.unit(m_unit->unit());
         }))
         return false;
@@ -798,7 +697,7 @@ bool CurrentAccountsPage::save()
     }
     // 5. A ticked lending beyond the stock.
     std::optional<double> shortage;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             shortage = m_accounts.stockShortage(in);
         }))
         return false;
@@ -814,7 +713,7 @@ bool CurrentAccountsPage::save()
         return false;
     // 7-9. The row with its posting or stock movement.
     SaveResult r;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             r = m_accounts.save(in);
         }))
         return false;
@@ -854,7 +753,7 @@ void CurrentAccountsPage::askReminder(const CurrentInput& in, const Unit& unit)
     const QString amount = formatUnitAmount(in.amount, unit.money);
     const DueReminder r = in.lent ? lendingReminder(name, amount, unit.code, in.tarih2)
                                   : borrowingReminder(name, amount, unit.code, in.tarih2);
-    if (!run([&] {
+    if (!m_rows.run([&] {
             writeDueReminder(m_accounts.database(), r);
         }))
         return;
@@ -869,7 +768,7 @@ void CurrentAccountsPage::duzelt()
 {
     if (!core::authorizeEdit())
         return;
-    const CurrentEntry* cur = currentEntry();
+    const CurrentEntry* cur = m_rows.current();
     if (!cur) {
         core::showNoRecordMessage();
         return;
@@ -893,7 +792,7 @@ void CurrentAccountsPage::duzelt()
     if (core::askToDestroy(text, QStringLiteral("Düzeltmeyi onayla")) != core::Answer::Yes)
         return;
     bool done = false;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             done = m_accounts.correct(stored.rowid, name, m_date->date(), dueDate(), m_description->text());
         }))
         return;
@@ -903,11 +802,11 @@ void CurrentAccountsPage::duzelt()
         return;
     }
     refillPersons();
-    if (!run([&] {
+    if (!m_rows.run([&] {
             m_model->reload();
         }))
         return;
-    selectEntry(stored.rowid);
+    m_rows.selectEntry(stored.rowid);
     QApplication::beep();
 }
 
@@ -915,7 +814,7 @@ void CurrentAccountsPage::sil()
 {
     if (!core::authorizeDelete())
         return;
-    const CurrentEntry* cur = currentEntry();
+    const CurrentEntry* cur = m_rows.current();
     if (!cur) {
         core::showNoRecordMessage();
         return;
@@ -928,7 +827,7 @@ void CurrentAccountsPage::sil()
         != core::Answer::Yes)
         return;
     RemoveResult r;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             r = m_accounts.remove(e.rowid);
         }))
         return;
@@ -978,7 +877,7 @@ void CurrentAccountsPage::hesabiKapat()
         return;
     }
     std::optional<CurrentInput> in;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             in = m_accounts.closingEntry(name, unit);
         }))
         return;
@@ -1028,7 +927,7 @@ void CurrentAccountsPage::sikistir()
     if (core::askToDestroy(text, QStringLiteral("Onayla")) != core::Answer::Yes)
         return;
     CompressResult r;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             r = m_accounts.compress(name, unit);
         }))
         return;
@@ -1062,15 +961,15 @@ bool CurrentAccountsPage::eventFilter(QObject* o, QEvent* e)
         }
         if (m->button() == Qt::LeftButton) {
             if (o == m_personCaption) {
-                search(Qt::Key_F3, QStringLiteral("adi"), m_person->currentText(), false);
+                m_rows.search(Qt::Key_F3, QStringLiteral("adi"), m_person->currentText(), false);
                 return true;
             }
             if (o == m_unitCaption) {
-                search(Qt::Key_F3, QStringLiteral("stokkodu"), m_unit->unit(), false);
+                m_rows.search(Qt::Key_F3, QStringLiteral("stokkodu"), m_unit->unit(), false);
                 return true;
             }
             if (o == m_amountCaption) {
-                search(Qt::Key_F3, QStringLiteral("miktar"), m_amount->text(), true);
+                m_rows.search(Qt::Key_F3, QStringLiteral("miktar"), m_amount->text(), true);
                 return true;
             }
             if (o == m_dateCaption || o == m_dueCaption) {
@@ -1100,20 +999,20 @@ bool CurrentAccountsPage::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (f2to4) {
-            search(key, QStringLiteral("adi"), m_person->currentText(), false);
+            m_rows.search(key, QStringLiteral("adi"), m_person->currentText(), false);
             return true;
         }
     }
     if (o == m_unit && (key == Qt::Key_F2 || key == Qt::Key_F3)) {
-        search(key, QStringLiteral("stokkodu"), m_unit->unit(), false);
+        m_rows.search(key, QStringLiteral("stokkodu"), m_unit->unit(), false);
         return true;
     }
     if (o == m_amount && (key == Qt::Key_F2 || key == Qt::Key_F3)) {
-        search(key, QStringLiteral("miktar"), m_amount->text(), true);
+        m_rows.search(key, QStringLiteral("miktar"), m_amount->text(), true);
         return true;
     }
     if (o == m_description && f2to4) {
-        search(key, QStringLiteral("aciklama"), m_description->text(), false);
+        m_rows.search(key, QStringLiteral("aciklama"), m_description->text(), false);
         return true;
     }
     if (o == m_date || o == m_due) {

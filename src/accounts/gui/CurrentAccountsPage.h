@@ -1,6 +1,8 @@
 #pragma once
 
 #include "accounts/CurrentAccounts.h"
+#include "accounts/gui/CurrentAccountsModel.h"
+#include "accounts/gui/PageList.h"
 #include "core/gui/widgets/RecordListView.h"
 #include "trade/Rates.h"
 
@@ -59,7 +61,7 @@ public:
     QLabel* value(int i) const { return m_value[i]; }
     QLabel* balanceCaptionLabel(bool all) const { return m_balanceCaption[all ? 1 : 0]; }
     QLabel* panelUnit() const { return m_panelUnit; }
-    const CurrentEntry* currentEntry() const;
+    const CurrentEntry* currentEntry() const { return m_rows.current(); }
 
     // The due date shown; invalid when the box is empty.
     QDate dueDate() const;
@@ -67,7 +69,7 @@ public:
     // The rates the window holds, for today's values.
     void setHeldRates(const trade::RateRow& rates);
     // The full list from its end, the last row selected.
-    void relist();
+    void relist() { m_rows.relist(); }
     void focusFirst();
     // `Acari`: looks the unit up again and focuses the person box.
     void goster();
@@ -105,18 +107,11 @@ private:
     void refillPersons();
     void resetEntry(bool keepPerson);
     void showEntry(const CurrentEntry& e);
-    void selectRow(int row);
-    void selectLast();
-    void selectEntry(qint64 rowid);
     void unitChanged();
     void directionChanged();
     void clearBalances();
-    bool listBy(const CurrentFilter& f, CurrentSort s = CurrentSort::ByDate);
     void listDirection(bool lent);
-    void search(int key, const QString& field, const QString& value, bool number);
     void searchDate(int key, bool due);
-    bool run(const std::function<void()>& action);
-    void dbFailed(const QString& what);
     // The questions and checks of a save, then the save, the reminder and
     // the fresh entry; false when anything stopped it.
     bool save();
@@ -124,6 +119,8 @@ private:
     void stockShortMessage(const QString& unit, double stock, double amount);
 
     CurrentAccounts m_accounts;
+    listing::PageList<CurrentAccounts, CurrentAccountsModel> m_rows{
+        m_accounts, [this](const CurrentEntry& e) { showEntry(e); }, [] { return QStringLiteral("Cari hesap"); }};
     CurrentAccountsModel* m_model = nullptr;
     gui::RecordListView* m_list = nullptr;
     QComboBox* m_person = nullptr;

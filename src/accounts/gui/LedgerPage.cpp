@@ -75,6 +75,7 @@ LedgerPage::LedgerPage(const LedgerKind& kind, QWidget* parent) : QWidget(parent
     setObjectName(kind.income ? QStringLiteral("gelirler") : QStringLiteral("giderler"));
     m_model = new LedgerModel(m_ledger, this);
     buildUi();
+    m_rows.attach(m_model, m_list);
     m_date->setDate(today());
     refillItems();
     relist();
@@ -418,7 +419,7 @@ void LedgerPage::refillItems()
     const QString item = m_item->currentText();
     const QString group = m_group->currentText();
     m_filling = true;
-    run([&] {
+    m_rows.run([&] {
         m_item->clear();
         m_item->addItems(m_ledger.items());
         m_group->clear();
@@ -459,40 +460,6 @@ void LedgerPage::showEntry(const LedgerEntry& e)
 
 // ---------------------------------------------------------------- list
 
-const LedgerEntry* LedgerPage::currentEntry() const
-{
-    return m_model->rowAt(m_list->currentIndex().row());
-}
-
-void LedgerPage::selectRow(int row)
-{
-    if (m_list->selectRecord(row))
-        showEntry(*m_model->rowAt(row));
-}
-
-void LedgerPage::selectLast()
-{
-    selectRow(m_model->rowCount() - 1);
-}
-
-void LedgerPage::selectEntry(qint64 rowid)
-{
-    const int at = m_model->ensureLoaded(rowid);
-    if (at >= 0)
-        selectRow(at);
-    else
-        selectLast();
-}
-
-void LedgerPage::relist()
-{
-    if (!run([&] {
-            m_model->show(LedgerFilter::all());
-        }))
-        return;
-    selectLast();
-}
-
 void LedgerPage::showSortMenu(const QPoint& globalPos)
 {
     gui::ContextMenus::instance().popup(kind().income ? QStringLiteral("gelirmenu") : QStringLiteral("gidermenu"),
@@ -503,81 +470,22 @@ void LedgerPage::sirala(int index)
 {
     if (index < 0 || index > 3)
         return;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             m_model->show(LedgerFilter::all(), LedgerSort(index));
         }))
         return;
-    selectLast();
-}
-
-bool LedgerPage::listBy(const LedgerFilter& f)
-{
-    try {
-        if (m_ledger.isEmpty()) {
-            relist();
-            core::showNoRecordMessage();
-            return false;
-        }
-        if (!m_ledger.any(f)) {
-            core::showNoRecordMessage();
-            relist();
-            return false;
-        }
-        m_model->show(f);
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-        return false;
-    }
-    selectLast();
-    m_list->setFocus();
-    return true;
-}
-
-void LedgerPage::search(int key, const QString& field, const QString& value, bool number)
-{
-    const QString v = value.trimmed();
-    if (v.isEmpty())
-        return;
-    LedgerFilter f;
-    if (number) {
-        bool ok = false;
-        const double amount = core::parseAmount(v, &ok);
-        if (!ok)
-            return;
-        f = LedgerFilter::amountIs(field, amount);
-    } else {
-        f = key == Qt::Key_F4 ? LedgerFilter::textContains(field, v) : LedgerFilter::textIs(field, v);
-    }
-    if (key != Qt::Key_F2) {
-        listBy(f);
-        return;
-    }
-    // F2: backwards from the current entry in the list as it is shown.
-    try {
-        const LedgerEntry* cur = currentEntry();
-        const LedgerEntry from = cur ? *cur : LedgerEntry{};
-        const LedgerFilter g{QStringLiteral("(%1) AND (%2)").arg(m_model->filter().where, f.where),
-                             m_model->filter().params + f.params};
-        const auto found = m_ledger.previous(g, m_model->sort(), cur ? &from : nullptr);
-        if (!found) {
-            QApplication::beep();
-            return;
-        }
-        selectEntry(found->rowid);
-    } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
-    }
+    m_rows.selectLast();
 }
 
 void LedgerPage::listAmount()
 {
     if (holdsValue(m_amount->text()))
-        search(Qt::Key_F3, kind().amountField, m_amount->text(), true);
+        m_rows.search(Qt::Key_F3, kind().amountField, m_amount->text(), true);
 }
 
 void LedgerPage::listDescription(bool exact)
 {
-    search(exact ? Qt::Key_F3 : Qt::Key_F4, QStringLiteral("aciklama"), m_description->text(), false);
+    m_rows.search(exact ? Qt::Key_F3 : Qt::Key_F4, QStringLiteral("aciklama"), m_description->text(), false);
 }
 
 void LedgerPage::tarihListele()
@@ -593,17 +501,17 @@ void LedgerPage::tarihListele()
         }
         m_model->show(LedgerFilter::onDate(d));
     } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+        m_rows.dbFailed(e.numbered());
         return;
     }
-    selectLast();
+    m_rows.selectLast();
     gunbul(d);
 }
 
 void LedgerPage::gunbul(const QDate& d)
 {
     DayTotals t;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             t = m_ledger.dayTotals(d);
         }))
         return;
@@ -640,7 +548,7 @@ bool LedgerPage::check(bool isNew)
     const QString addHint = QStringLiteral("Programa yeni ") + word()
         + QStringLiteral(" adı tanıtmak için ' Ekle ' komutunu kullanabilirsiniz...");
     LedgerProblem p;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             p = m_ledger.check(input());
         }))
         return false;
@@ -679,21 +587,6 @@ bool LedgerPage::check(bool isNew)
     return true;
 }
 
-bool LedgerPage::run(const std::function<void()>& action)
-{
-    return gui::ActionRunner([this](const db::DbError& e) { dbFailed(e.numbered()); }).run(action);
-}
-
-void LedgerPage::dbFailed(const QString& what)
-{
-    qWarning("accounts: %s", qPrintable(what));
-    PelkYardimci(QStringLiteral("Decline"),
-                 Word() + QStringLiteral(" kayıtlarına şu anda ulaşılamıyor. İşlem yapılmadı; lütfen daha sonra yeniden "
-                                         "deneyin...")
-                     + kCr + what,
-                 QStringLiteral("16"), kError);
-}
-
 void LedgerPage::csvKaydet()
 {
     saveListAsCsv(this, [this](const QString& path) {
@@ -713,7 +606,7 @@ void LedgerPage::kaydet()
 {
     if (!check(true))
         return;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             m_ledger.save(input());
         }))
         return;
@@ -731,7 +624,7 @@ void LedgerPage::duzelt()
 {
     if (!core::authorizeEdit())
         return;
-    const LedgerEntry* cur = currentEntry();
+    const LedgerEntry* cur = m_rows.current();
     if (!cur) {
         core::showNoRecordMessage();
         return;
@@ -746,14 +639,14 @@ void LedgerPage::duzelt()
             return;
         }
     } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+        m_rows.dbFailed(e.numbered());
         return;
     }
-    if (!run([&] {
+    if (!m_rows.run([&] {
             m_model->reload();
         }))
         return;
-    selectEntry(id);
+    m_rows.selectEntry(id);
     QApplication::beep();
 }
 
@@ -761,7 +654,7 @@ void LedgerPage::sil()
 {
     if (!core::authorizeDelete())
         return;
-    const LedgerEntry* cur = currentEntry();
+    const LedgerEntry* cur = m_rows.current();
     if (!cur) {
         core::showNoRecordMessage();
         return;
@@ -776,18 +669,18 @@ void LedgerPage::sil()
         + QStringLiteral("Bu ") + word() + QStringLiteral(" kaydını TAMAMEN silmek istediğinize emin misiniz ?...");
     if (core::askToDestroy(text, QStringLiteral("Kayıt silmeyi onayla")) != core::Answer::Yes)
         return;
-    if (!run([&] {
+    if (!m_rows.run([&] {
             m_ledger.remove(e.rowid);
             m_model->show(LedgerFilter::all());
         }))
         return;
-    selectLast();
+    m_rows.selectLast();
     if (!income) {
         // The first remaining entry of the deleted one's date, when there is one.
-        run([&] {
+        m_rows.run([&] {
             const QList<LedgerEntry> same = m_ledger.rows(LedgerFilter::onDate(e.tarih));
             if (!same.isEmpty())
-                selectEntry(same.first().rowid);
+                m_rows.selectEntry(same.first().rowid);
         });
     }
     resetBoxes(false);
@@ -834,7 +727,7 @@ void LedgerPage::adEkle()
             return;
         }
     } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+        m_rows.dbFailed(e.numbered());
         return;
     }
     const QString question = kind().Words + QStringLiteral(" dosyasına ") + n + QStringLiteral(" adlı yeni bir ") + word()
@@ -871,7 +764,7 @@ void LedgerPage::adDuzelt()
             return;
         }
     } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+        m_rows.dbFailed(e.numbered());
         return;
     }
     if (m_selectedItem.isEmpty()) {
@@ -998,7 +891,7 @@ void LedgerPage::adSil()
             return;
         }
     } catch (const db::DbError& e) {
-        dbFailed(e.numbered());
+        m_rows.dbFailed(e.numbered());
         return;
     }
     if (core::askToDestroy(n + QStringLiteral(" adlı ") + word() + QStringLiteral(" adını ve bu ") + word()
@@ -1088,7 +981,7 @@ bool LedgerPage::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (f2to4) {
-            search(key, kind().itemField, m_item->currentText(), false);
+            m_rows.search(key, kind().itemField, m_item->currentText(), false);
             return true;
         }
     }
@@ -1098,16 +991,16 @@ bool LedgerPage::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (key == Qt::Key_F2 || key == Qt::Key_F3) {
-            search(key, kind().groupField, m_group->currentText(), false);
+            m_rows.search(key, kind().groupField, m_group->currentText(), false);
             return true;
         }
     }
     if (o == m_amount && (key == Qt::Key_F2 || key == Qt::Key_F3)) {
-        search(key, kind().amountField, m_amount->text(), true);
+        m_rows.search(key, kind().amountField, m_amount->text(), true);
         return true;
     }
     if (o == m_description && f2to4) {
-        search(key, QStringLiteral("aciklama"), m_description->text(), false);
+        m_rows.search(key, QStringLiteral("aciklama"), m_description->text(), false);
         return true;
     }
     if (o == m_date) {
@@ -1116,19 +1009,19 @@ bool LedgerPage::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (key == Qt::Key_F2) {
-            const LedgerEntry* cur = currentEntry();
+            const LedgerEntry* cur = m_rows.current();
             const LedgerEntry from = cur ? *cur : LedgerEntry{};
             try {
                 const auto found = m_ledger.previous(LedgerFilter::onDate(m_date->date()), m_model->sort(),
                                                      cur && m_model->sort() == LedgerSort::ByDate ? &from : nullptr);
                 if (found) {
                     relist();
-                    selectEntry(found->rowid);
+                    m_rows.selectEntry(found->rowid);
                 } else {
                     QApplication::beep();
                 }
             } catch (const db::DbError& err) {
-                dbFailed(err.numbered());
+                m_rows.dbFailed(err.numbered());
             }
             return true;
         }

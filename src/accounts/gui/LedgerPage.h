@@ -1,6 +1,8 @@
 #pragma once
 
 #include "accounts/Ledger.h"
+#include "accounts/gui/LedgerModel.h"
+#include "accounts/gui/PageList.h"
 #include "core/gui/widgets/RecordListView.h"
 
 #include <QDate>
@@ -20,8 +22,6 @@ class AmountEdit;
 }
 
 namespace ajanda::accounts {
-
-class LedgerModel;
 
 // One of the twin pages of the accounts window: "Giderler" or "Gelirler".
 // Entries with their item, date, amount, rates and equivalents; the items
@@ -49,14 +49,14 @@ public:
     QLabel* dateCaption() const { return m_dateCaption; }
     QLabel* amountCaption() const { return m_amountCaption; }
     QLabel* descriptionCaption() const { return m_descriptionCaption; }
-    const LedgerEntry* currentEntry() const;
+    const LedgerEntry* currentEntry() const { return m_rows.current(); }
     // The item pair remembered when an item was chosen (name, group).
     QString selectedItem() const { return m_selectedItem; }
 
     // The rates the window holds, written into the rate boxes.
     void setHeldRates(const EntryRates& r);
     // The full list from its end, the last entry selected.
-    void relist();
+    void relist() { m_rows.relist(); }
     // Empties both item boxes and forgets the chosen item.
     void clearItem();
     // Fills the item and group lists again.
@@ -102,24 +102,18 @@ private:
     EntryInput input() const;
     void resetBoxes(bool focus);
     void showEntry(const LedgerEntry& e);
-    void selectRow(int row);
-    void selectLast();
-    void selectEntry(qint64 rowid);
     void updateEquivalents();
     void itemTyped(const QString& text);
     void itemChosen(int index);
     // The listings: false (and the full list back) when nothing matches.
-    bool listBy(const LedgerFilter& f);
-    void search(int key, const QString& field, const QString& value, bool number);
     void listAmount();
     void listDescription(bool exact);
-    // Runs one user action; a failure is told by dbFailed and gives false.
-    bool run(const std::function<void()>& action);
-    void dbFailed(const QString& what);
     void rateEdited(int i, const QString& text);
     double rateValue(int i) const;
 
     Ledger m_ledger;
+    listing::PageList<Ledger, LedgerModel> m_rows{m_ledger, [this](const LedgerEntry& e) { showEntry(e); },
+                                                  [this] { return Word(); }};
     LedgerModel* m_model = nullptr;
     gui::RecordListView* m_list = nullptr;
     QComboBox* m_item = nullptr;

@@ -29,7 +29,10 @@ std::optional<Filter> searchFilter(int key, const QString& field, const QString&
         const double amount = core::parseAmount(v, &ok);
         if (!ok)
             return std::nullopt;
-        return Filter::amountIs(amount);
+        if constexpr (requires { Filter::amountIs(field, amount); })
+            return Filter::amountIs(field, amount); // several amount columns
+        else
+            return Filter::amountIs(amount);
     }
     return key == Qt::Key_F4 ? Filter::textContains(field, v) : Filter::textIs(field, v);
 }
