@@ -11,24 +11,7 @@ constexpr int kColumns = 6;
 
 } // namespace
 
-BankModel::BankModel(Banks banks, QObject* parent) : TailPagedModel(parent), m_banks(std::move(banks)) {}
-
-QList<BankEntry> BankModel::readPage(const BankEntry* before, int count, bool* more) const
-{
-    return m_banks.pageBefore(m_filter, m_sort, before, count, more);
-}
-
-int BankModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : kColumns;
-}
-
-void BankModel::show(const BankFilter& f, BankSort s)
-{
-    m_filter = f;
-    m_sort = s;
-    reload();
-}
+BankModel::BankModel(Banks banks, QObject* parent) : MovementModel(std::move(banks), kColumns, parent) {}
 
 QVariant BankModel::data(const QModelIndex& index, int role) const
 {

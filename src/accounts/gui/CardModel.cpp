@@ -10,24 +10,7 @@ constexpr int kColumns = 8;
 
 } // namespace
 
-CardModel::CardModel(Cards cards, QObject* parent) : TailPagedModel(parent), m_cards(std::move(cards)) {}
-
-QList<CardMovement> CardModel::readPage(const CardMovement* before, int count, bool* more) const
-{
-    return m_cards.pageBefore(m_filter, m_sort, before, count, more);
-}
-
-int CardModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : kColumns;
-}
-
-void CardModel::show(const CardFilter& f, CardSort s)
-{
-    m_filter = f;
-    m_sort = s;
-    reload();
-}
+CardModel::CardModel(Cards cards, QObject* parent) : MovementModel(std::move(cards), kColumns, parent) {}
 
 QVariant CardModel::data(const QModelIndex& index, int role) const
 {

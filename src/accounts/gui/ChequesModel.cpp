@@ -11,24 +11,7 @@ constexpr int kColumns = 12;
 
 } // namespace
 
-ChequesModel::ChequesModel(Cheques cheques, QObject* parent) : TailPagedModel(parent), m_cheques(std::move(cheques)) {}
-
-QList<Cheque> ChequesModel::readPage(const Cheque* before, int count, bool* more) const
-{
-    return m_cheques.pageBefore(m_filter, m_sort, before, count, more);
-}
-
-int ChequesModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : kColumns;
-}
-
-void ChequesModel::show(const ChequeFilter& f, ChequeSort s)
-{
-    m_filter = f;
-    m_sort = s;
-    reload();
-}
+ChequesModel::ChequesModel(Cheques cheques, QObject* parent) : MovementModel(std::move(cheques), kColumns, parent) {}
 
 QVariant ChequesModel::data(const QModelIndex& index, int role) const
 {

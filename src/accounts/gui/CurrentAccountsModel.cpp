@@ -11,27 +11,7 @@ constexpr int kColumns = 7;
 
 } // namespace
 
-CurrentAccountsModel::CurrentAccountsModel(CurrentAccounts accounts, QObject* parent)
-    : TailPagedModel(parent), m_accounts(std::move(accounts))
-{
-}
-
-QList<CurrentEntry> CurrentAccountsModel::readPage(const CurrentEntry* before, int count, bool* more) const
-{
-    return m_accounts.pageBefore(m_filter, m_sort, before, count, more);
-}
-
-int CurrentAccountsModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : kColumns;
-}
-
-void CurrentAccountsModel::show(const CurrentFilter& f, CurrentSort s)
-{
-    m_filter = f;
-    m_sort = s;
-    reload();
-}
+CurrentAccountsModel::CurrentAccountsModel(CurrentAccounts accounts, QObject* parent) : MovementModel(std::move(accounts), kColumns, parent) {}
 
 QVariant CurrentAccountsModel::data(const QModelIndex& index, int role) const
 {

@@ -16,26 +16,7 @@ QString decimal(const std::optional<double>& v)
 
 } // namespace
 
-LedgerModel::LedgerModel(Ledger ledger, QObject* parent) : TailPagedModel(parent), m_ledger(std::move(ledger))
-{
-}
-
-QList<LedgerEntry> LedgerModel::readPage(const LedgerEntry* before, int count, bool* more) const
-{
-    return m_ledger.pageBefore(m_filter, m_sort, before, count, more);
-}
-
-int LedgerModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : kColumns;
-}
-
-void LedgerModel::show(const LedgerFilter& f, LedgerSort s)
-{
-    m_filter = f;
-    m_sort = s;
-    reload();
-}
+LedgerModel::LedgerModel(Ledger ledger, QObject* parent) : MovementModel(std::move(ledger), kColumns, parent) {}
 
 QVariant LedgerModel::data(const QModelIndex& index, int role) const
 {
@@ -72,7 +53,7 @@ QVariant LedgerModel::headerData(int section, Qt::Orientation o, int role) const
 {
     if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns)
         return QAbstractTableModel::headerData(section, o, role);
-    const LedgerKind& k = m_ledger.kind();
+    const LedgerKind& k = book().kind();
     switch (section) {
     case 0:
         return QStringLiteral("Tarih");
