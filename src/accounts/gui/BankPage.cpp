@@ -606,11 +606,8 @@ void BankPage::duzelt()
         return;
     }
     refillBanks();
-    if (!m_rows.run([&] {
-            m_model->reload();
-        }))
+    if (!m_rows.reloadAt(stored.rowid))
         return;
-    m_rows.selectEntry(stored.rowid);
     QApplication::beep();
 }
 
@@ -773,9 +770,7 @@ bool BankPage::eventFilter(QObject* o, QEvent* e)
     const bool f2to4 = key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4;
     const bool f2to3 = key == Qt::Key_F2 || key == Qt::Key_F3;
     if (o == m_list && key == Qt::Key_F10 && (k->modifiers() & Qt::ShiftModifier)) {
-        const QRect cell = m_list->visualRect(m_list->currentIndex());
-        const QPoint at = cell.isValid() ? cell.center() : QPoint(0, 0);
-        showSortMenu(m_list->viewport()->mapToGlobal(at));
+        showSortMenu(m_rows.menuPoint());
         return true;
     }
     if (o == m_bank) {

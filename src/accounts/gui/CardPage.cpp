@@ -824,11 +824,8 @@ void CardPage::duzelt()
         return;
     }
     refillLists();
-    if (!m_rows.run([&] {
-            m_model->reload();
-        }))
+    if (!m_rows.reloadAt(stored.rowid))
         return;
-    m_rows.selectEntry(stored.rowid);
     showRemaining();
     QApplication::beep();
 }
@@ -927,9 +924,7 @@ bool CardPage::eventFilter(QObject* o, QEvent* e)
     const bool f2to4 = key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4;
     const bool f2to3 = key == Qt::Key_F2 || key == Qt::Key_F3;
     if (o == m_list && key == Qt::Key_F10 && (k->modifiers() & Qt::ShiftModifier)) {
-        const QRect cell = m_list->visualRect(m_list->currentIndex());
-        const QPoint at = cell.isValid() ? cell.center() : QPoint(0, 0);
-        showSortMenu(m_list->viewport()->mapToGlobal(at));
+        showSortMenu(m_rows.menuPoint());
         return true;
     }
     if (f2to4) {

@@ -802,11 +802,8 @@ void CurrentAccountsPage::duzelt()
         return;
     }
     refillPersons();
-    if (!m_rows.run([&] {
-            m_model->reload();
-        }))
+    if (!m_rows.reloadAt(stored.rowid))
         return;
-    m_rows.selectEntry(stored.rowid);
     QApplication::beep();
 }
 
@@ -984,9 +981,7 @@ bool CurrentAccountsPage::eventFilter(QObject* o, QEvent* e)
     const int key = k->key();
     const bool f2to4 = key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4;
     if (o == m_list && key == Qt::Key_F10 && (k->modifiers() & Qt::ShiftModifier)) {
-        const QRect cell = m_list->visualRect(m_list->currentIndex());
-        const QPoint at = cell.isValid() ? cell.center() : QPoint(0, 0);
-        showSortMenu(m_list->viewport()->mapToGlobal(at));
+        showSortMenu(m_rows.menuPoint());
         return true;
     }
     if (o == m_person) {

@@ -642,11 +642,8 @@ void LedgerPage::duzelt()
         m_rows.dbFailed(e.numbered());
         return;
     }
-    if (!m_rows.run([&] {
-            m_model->reload();
-        }))
+    if (!m_rows.reloadAt(id))
         return;
-    m_rows.selectEntry(id);
     QApplication::beep();
 }
 
@@ -965,10 +962,7 @@ bool LedgerPage::eventFilter(QObject* o, QEvent* e)
     const int key = k->key();
     const bool f2to4 = key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4;
     if (o == m_list && key == Qt::Key_F10 && (k->modifiers() & Qt::ShiftModifier)) {
-        // Shift+F10 as the menu key: the pop-up at the current row.
-        const QRect cell = m_list->visualRect(m_list->currentIndex());
-        const QPoint at = cell.isValid() ? cell.center() : QPoint(0, 0);
-        showSortMenu(m_list->viewport()->mapToGlobal(at));
+        showSortMenu(m_rows.menuPoint());
         return true;
     }
     if (o == m_item) {

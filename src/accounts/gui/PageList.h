@@ -7,6 +7,8 @@
 #include "engine/DbError.h"
 
 #include <QApplication>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -86,6 +88,27 @@ public:
             }))
             return;
         selectLast();
+    }
+
+    // Reads the list again from its end (after a save) and selects the row
+    // of `rowid`; false when the records were out of reach.
+    bool reloadAt(qint64 rowid)
+    {
+        if (!run([&] {
+                m_model->reload();
+            }))
+            return false;
+        selectEntry(rowid);
+        return true;
+    }
+
+    // Where the list's pop-up opens from the keyboard (Shift+F10): the
+    // middle of the current row's cell, on the screen.
+    QPoint menuPoint() const
+    {
+        const QRect cell = m_list->visualRect(m_list->currentIndex());
+        const QPoint at = cell.isValid() ? cell.center() : QPoint(0, 0);
+        return m_list->viewport()->mapToGlobal(at);
     }
 
     // Shows `f` in the order `s`, selects the last row and focuses the
