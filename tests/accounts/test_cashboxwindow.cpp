@@ -249,6 +249,22 @@ private Q_SLOTS:
         QVERIFY(w->inBox()->text().isEmpty());
     }
 
+    // Records out of reach: the message says so and gives the engine's
+    // numbered reason, as the accounts pages do.
+    void unreachableRecordsGiveTheNumberedReason()
+    {
+        QVERIFY(open());
+        const qsizetype before = rec->entries.size();
+        fx->db().execute(QStringLiteral("DROP TABLE kasa"));
+        w->filtreKaldir();
+        QVERIFY(rec->entries.size() > before);
+        const auto& said = rec->entries.at(before);
+        QVERIFY2(said.text.startsWith(QStringLiteral("Kasa kayıtlarına şu anda ulaşılamıyor.")), qPrintable(said.text));
+        QVERIFY2(said.text.contains(QStringLiteral("3265")), qPrintable(said.text));
+        QCOMPARE(said.style, 16);
+        QCOMPARE(rec->entries.size(), before + 1); // and no "no record" message after it
+    }
+
     void postingArrivesWhileOpen()
     {
         QVERIFY(open());

@@ -371,13 +371,14 @@ void CashBoxWindow::showRow(int row)
     m_yazmiktar->setValue(r->amount());
 }
 
-void CashBoxWindow::showFull()
+bool CashBoxWindow::showFull()
 {
     if (!run([&] {
             m_model->setFilter(CashFilter::all());
         }))
-        return;
+        return false;
     selectLast();
+    return true;
 }
 
 bool CashBoxWindow::showFilter(const CashFilter& f)
@@ -409,7 +410,8 @@ void CashBoxWindow::dbFailed(const QString& what)
     qWarning("cash box: %s", qPrintable(what));
     PelkYardimci(QStringLiteral("Decline"),
                  QStringLiteral("Kasa kayıtlarına şu anda ulaşılamıyor. İşlem yapılmadı; lütfen daha sonra yeniden "
-                                "deneyin..."),
+                                "deneyin...\r") +
+                     what,
                  QStringLiteral("16"), QStringLiteral("Hata"));
 }
 
@@ -726,7 +728,8 @@ void CashBoxWindow::tumu()
 
 void CashBoxWindow::filtreKaldir()
 {
-    showFull();
+    if (!showFull())
+        return; // the failure has been told; "no record" would be wrong
     m_bul->clear();
     m_yazmiktar->clear();
     m_aciklama->clear();

@@ -97,7 +97,7 @@ protected:
 
 private:
     void buildUi();
-    void showFull();
+    bool showFull(); // false when the records could not be read (and that was told)
     void selectLast();
     void selectRow(int row);
     void showRow(int row);
