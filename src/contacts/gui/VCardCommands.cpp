@@ -41,11 +41,6 @@ QString fileNameFor(const QString& key)
     return (name.isEmpty() ? QStringLiteral("kayit") : name) + QStringLiteral(".vcf");
 }
 
-QString withSuffix(const QString& path)
-{
-    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".vcf") : path;
-}
-
 // A progress bar in the window's status bar for as long as it lives; it
 // is painted at once, since the work runs without the event loop.
 class StatusProgress {
@@ -98,10 +93,9 @@ void AddressBookWindow::exportCards(bool wholeList)
     }
     const QString start = QDir(core::Paths::homeDir())
                               .filePath(wholeList ? QStringLiteral("adresler.vcf") : fileNameFor(key));
-    QString path = gui::dialogs().saveFileName(this, kExportTitle, start, kFilter);
+    const QString path = gui::chooseExportFile(this, kExportTitle, start, kFilter, QStringLiteral(".vcf"));
     if (path.isEmpty())
         return; // cancelled: nothing is written
-    path = withSuffix(path);
     qint64 written = 0;
     const ListQuery list = treeShown() ? m_treeFilter : m_model->query();
     const bool ok = run([&] {

@@ -1,5 +1,7 @@
 #include "core/gui/Dialogs.h"
 
+#include "core/Messenger.h"
+
 #include <QColorDialog>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -97,6 +99,20 @@ QString browseFolder(QWidget* owner, const QString& title, const QString& startF
         return {};
     const QFileInfo fi(chosen);
     return fi.isDir() ? fi.absoluteFilePath() : QString();
+}
+
+QString chooseExportFile(QWidget* owner, const QString& title, const QString& start, const QString& filter,
+                         const QString& suffix)
+{
+    QString path = dialogs().saveFileName(owner, title, start, filter);
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    path += suffix;
+    if (QFileInfo::exists(path)
+        && core::askToDestroy(QStringLiteral("%1 dosyası zaten var. Üzerine yazılsın mı?").arg(QFileInfo(path).fileName()),
+                              title) != core::Answer::Yes)
+        return {};
+    return path;
 }
 
 } // namespace ajanda::gui

@@ -56,4 +56,11 @@ private:
 // cancelled. Only folders of the file system can be chosen.
 QString browseFolder(QWidget* owner, const QString& title, const QString& startFolder);
 
+// The save dialog of an export: the name chosen, with `suffix` (".csv")
+// added when it has none. The dialog asked about the name as typed, so a
+// file of the added name is replaced only after a question whose default
+// is "Hayır". Empty text when cancelled or not to be replaced.
+QString chooseExportFile(QWidget* owner, const QString& title, const QString& start, const QString& filter,
+                         const QString& suffix);
+
 } // namespace ajanda::gui

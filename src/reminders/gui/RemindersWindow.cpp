@@ -11,6 +11,7 @@
 #include "core/WindowRegistry.h"
 #include "core/gui/Effects.h"
 #include "core/gui/Sounds.h"
+#include "core/gui/WaitCursor.h"
 #include "core/gui/WindowOpeners.h"
 #include "core/gui/widgets/ActionRunner.h"
 #include "core/gui/widgets/ContextMenus.h"
@@ -1380,15 +1381,6 @@ void RemindersWindow::kategoriTanimla()
 // ---------------------------------------------------------------- calendar files
 
 namespace {
-// The hourglass while a file is read or written; back to the arrow for a
-// question or when an error is shown.
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
-
 const QString kCalendarFilter = QStringLiteral("iCalendar dosyaları (*.ics *.ical *.icalendar);;Tüm dosyalar (*)");
 } // namespace
 
@@ -1414,23 +1406,13 @@ void RemindersWindow::disaAktar()
         core::showNoRecordMessage();
         return;
     }
-    QString path = gui::dialogs().saveFileName(this, QStringLiteral("iCalendar olarak dışa aktar"),
-                                               core::Paths::homeDir(), kCalendarFilter);
+    const QString path = gui::chooseExportFile(this, QStringLiteral("iCalendar olarak dışa aktar"),
+                                               core::Paths::homeDir(), kCalendarFilter, QStringLiteral(".ics"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty()) {
-        // The dialog asked about the name typed, not about this one.
-        path += QStringLiteral(".ics");
-        if (QFileInfo::exists(path)
-            && core::askToDestroy(QStringLiteral("%1 dosyası zaten var. Üzerine yazılsın mı?")
-                                      .arg(QFileInfo(path).fileName()),
-                                  QStringLiteral("Onayla"))
-                   != core::Answer::Yes)
-            return;
-    }
     int written = 0;
     if (!run([&] {
-            Hourglass h;
+            const gui::WaitCursor busy;
             written = exportICalendar(m_book, shown, path, alarmsOn());
         }))
         return;
@@ -1447,7 +1429,7 @@ void RemindersWindow::iceAktar()
         return;
     CalendarSurvey survey;
     if (!run([&] {
-            Hourglass h;
+            const gui::WaitCursor busy;
             survey = surveyICalendar(path);
         }))
         return;
@@ -1471,7 +1453,7 @@ void RemindersWindow::iceAktar()
     ImportResult result;
     // The lists follow through remindersChanged once the rows are committed.
     if (!run([&] {
-            Hourglass h;
+            const gui::WaitCursor busy;
             result = importICalendar(m_book.database(), path, request, goOn);
         }))
         return;
