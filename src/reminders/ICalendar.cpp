@@ -924,6 +924,12 @@ ImportResult importICalendar(const db::Database& db, const QString& path, const 
         throw core::notExpectedFormat(fileNameOf(path), QStringLiteral("içinde etkinlik ya da görev yok"));
 
     ImportResult result;
+    const auto take = [&result](const Reading& r) {
+        result.items = int(r.goodItems);
+        result.rows = r.rows;
+        result.skipped = r.skipped;
+        result.already = r.already;
+    };
     {
         // The usual case, a clean file: read once, writing as it goes.
         db::Transaction t = db.transaction();
@@ -931,10 +937,7 @@ ImportResult importICalendar(const db::Database& db, const QString& path, const 
         result.problems = r.problems;
         if (r.problems.isEmpty()) {
             t.commit();
-            result.items = int(r.goodItems);
-            result.rows = r.rows;
-            result.skipped = r.skipped;
-            result.already = r.already;
+            take(r);
             return result;
         }
         t.rollback();
@@ -952,10 +955,7 @@ ImportResult importICalendar(const db::Database& db, const QString& path, const 
     db::Transaction t = db.transaction();
     const Reading r = readItems(path, ctx, db);
     t.commit();
-    result.items = int(r.goodItems);
-    result.rows = r.rows;
-    result.skipped = r.skipped;
-    result.already = r.already;
+    take(r);
     return result;
 }
 
